@@ -1,0 +1,51 @@
+// The data engine's global containers, load states, folders and settings. Start-up creates the
+// containers once; each loader thread fills only its own; after loading they are read-only and
+// live until the process ends (they are deliberately never destroyed, so a loader thread still
+// running at exit never touches a destroyed container).
+#pragma once
+
+#include "IndexModel.h"
+#include "LoadState.h"
+#include "TabularModel.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+using TChapterList = TOwningList<TChapter>;
+using TAlphaLetterList = TOwningList<TAlphaLetter>;
+
+// Edition of the embedded data sets, e.g. "2023": it names the user folders and is shown by the
+// windows.
+extern const QString DataYear;
+
+extern QString ProgramFolder;    // folder of the executable, with a trailing "/"
+extern QString SharedDataFolder; // shared data (account files), with a trailing "/"
+extern QString UserDataFolder;   // per-user data (settings, search history), trailing "/"
+
+extern TIntroduction* IntroductionData;
+extern TChapterList* ChapterList;
+extern TAlphaLetterList* DiseaseIndexList;
+extern TAlphaLetterList* ExternalIndexList;
+extern TAlphaLetterList* DrugTableList;
+extern TAlphaLetterList* NeoplasmTableList;
+extern QHash<QString, QString>* ShortDescMap;
+extern QStringList* SearchHistoryList;
+
+extern TLoadState TabularLoadState;
+extern TLoadState DiseaseIndexLoadState;
+extern TLoadState ExternalIndexLoadState;
+extern TLoadState DrugTableLoadState;
+extern TLoadState NeoplasmTableLoadState;
+extern TLoadState KeywordLoadState;
+// Published when the short-description map is complete (or its load ended); readers wait on it.
+extern TLoadState ShortDescLoadState;
+
+// Settings of section Config: IsAdmin from the program's config.ini, FullScreen and ScrollBar
+// from the user's. Read and written on the user-interface thread only.
+extern int IsAdmin;
+extern int FullScreen;
+extern int ScrollBar;
+
+// Creates every container that does not exist yet; containers that exist are left as they are.
+void CreateGlobalContainers();
