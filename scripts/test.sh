@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the main build under ctest, the
-# loader start-up tests again under ThreadSanitizer, and libGravik's tests under ASan and UBSan.
+# loader and message tests again under ThreadSanitizer, the whole suite under ASan and UBSan, and
+# every fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each stage says how long it took, so that the time of the whole run can be kept in view.
+stage_start=$SECONDS
+stage_done() { echo "== $1: $((SECONDS - stage_start)) s (total $SECONDS s)"; stage_start=$SECONDS; }
+
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+# Compiler results are shared between clones of the repository in other folders (CI builds a
+# fresh clone): paths below the checkout are hashed as relative ones.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+stage_done "setup"
 
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+stage_done "build and tests"
 
 # ThreadSanitizer: start-up with all loaders, a reader waiting on the tabular state, the
 # loader's stop and failure paths, and libGravik's threads, locks and logs.
 cmake --preset tsan >/dev/null
-tsan_tests=(tests/test_startup tests/test_tabular_loader tests/test_find_job baselib/tests/gravik_thread_test
+tsan_tests=(tests/test_startup tests/test_tabular_loader tests/test_admin_keyword_files tests/test_find_job
+            baselib/tests/gravik_thread_test
             baselib/tests/gravik_sync_test baselib/tests/gravik_ipcmutex_test baselib/tests/gravik_log_test)
 cmake --build --preset tsan -j "$jobs" --target $(for t in "${tsan_tests[@]}"; do basename "$t"; done)
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
@@ -22,9 +33,18 @@ for t in "${tsan_tests[@]}"; do
   "build-tsan/$t" --gtest_brief=1
 done
 echo "ThreadSanitizer: ${#tsan_tests[@]} passed, 0 failed"
+stage_done "ThreadSanitizer"
 
-# AddressSanitizer and UndefinedBehaviorSanitizer over libGravik's own tests.
-cmake --preset gravik-asan >/dev/null
-cmake --build --preset gravik-asan -j "$jobs"
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite, libGravik's tests
+# included: built at -O1 without the benchmarks, every test run.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
-  ctest --preset gravik-asan -j "$jobs"
+  ctest --preset asan -j "$jobs"
+stage_done "AddressSanitizer and UndefinedBehaviorSanitizer"
+
+# Every fuzz target for 20 s, built with clang: a smoke test that each parser takes arbitrary
+# input and keeps its invariants (the long runs are fuzz/run_fuzzers.sh with more seconds).
+sh fuzz/run_gravik_fuzzers.sh 20
+sh fuzz/run_fuzzers.sh 20
+stage_done "fuzz smoke"
