@@ -2,16 +2,19 @@
 // them at build time, tabulon-cli offers them too.
 #pragma once
 
+#include "CommandTable.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 // True when AArgs names an administrator command.
 bool IsAdminCommand(const QStringList& AArgs);
 
-// Runs it: 0 success, 1 failure (reasons on AErr, each line starting with AErrorPrefix), 2 usage
-// error.
+// Runs it: ExitFound on success, ExitNotFound on failure (reasons on AErr, each line starting
+// with AErrorPrefix), ExitUsage for a usage error.
 int RunAdminCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AErr,
                     const char* AErrorPrefix = "tabulon: ");
 
-// One line per command, for the help texts.
-extern const char* const kAdminUsage;
+// The commands with their help lines (their runs write errors with the prefix RunAdminCommand
+// was given: run them through it).
+const TCommandTable& AdminCommandTable();
