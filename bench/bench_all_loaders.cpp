@@ -1,11 +1,14 @@
 // Start-up of the whole engine on the embedded data sets: wall time from InitDataEngine until
 // all six loader jobs have ended, against `xmllint --noout` of the five XML source files measured
-// in the same run.
+// in the same run. The model of the previous round is freed before the clock starts, as a real
+// start has no earlier model to free.
 #include "BuildConfig.h"
+#include "CodeQueries.h"
 #include "DataEngine.h"
 #include "DataSets.h"
 #include "EngineGlobals.h"
 #include "LoaderMessages.h"
+#include "TextDataSets.h"
 
 #include <QTemporaryDir>
 
@@ -13,10 +16,35 @@
 
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Empties every container the loaders fill and hands the freed pages back, so that the next
+// round starts as the program does.
+void FreeLoadedModels() {
+    WaitForLoaders();
+    CreateGlobalContainers();
+    ResetCategoryIndex();
+    ChapterList->clear();
+    IntroductionData->FInstructionList.clear();
+    for (auto* list : {DiseaseIndexList, ExternalIndexList, DrugTableList, NeoplasmTableList})
+        list->clear();
+    ClearCodeKeywords();
+    SpecialKeywordList->clear();
+    ShortDescMap->clear();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 void BM_AllLoadersUntilFinal(benchmark::State& AState) {
     for (auto _ : AState) {
+        AState.PauseTiming();
+        FreeLoadedModels();
+        AState.ResumeTiming();
         InitDataEngine();
         WaitForLoaders();
         if (ReadState(TabularLoadState) != LoadDone || ReadState(KeywordLoadState) != LoadDone)

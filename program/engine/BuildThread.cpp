@@ -98,8 +98,8 @@ void TBuildThread::Execute() {
     }
     if (FType >= 0 && FType <= 5) {
         RunStartUpJob(FType);
-        if (gStartUpJobsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            ReturnFreedMemory();
+        gStartUpJobsLeft.fetch_sub(1, std::memory_order_acq_rel);
+        ReturnFreedMemory();
     }
     FFinished = std::chrono::steady_clock::now();
 }

@@ -144,20 +144,18 @@ void LoadIndex(int AType) {
     target.List->clear();
     const TLoadState& state = *target.State;
     RunXmlLoaderFrame(target.DataSet, *target.State, QStringLiteral("Load Alpha Search File Fail1!"),
-                      [&](const pugi::xml_node& root) {
-                          ForEachChild(root, state, [&](const pugi::xml_node& node) {
-                              if (!Named(node, "letter"))
-                                  return;
-                              target.List->push_back(std::make_unique<TAlphaLetter>());
-                              TAlphaLetter* letter = target.List->back().get();
-                              ForEachChild(node, state, [&](const pugi::xml_node& child) {
-                                  if (Named(child, "title"))
-                                      letter->FLetter = NodeText(child);
-                                  else if (Named(child, "mainTerm"))
-                                      letter->FMainTermList.push_back(
-                                          target.IsTable ? ReadTableTerm(child, letter, 0, state)
-                                                         : ReadIndexTerm(child, letter, 0, state));
-                              });
+                      [&](const pugi::xml_node& node) {
+                          if (!Named(node, "letter"))
+                              return;
+                          target.List->push_back(std::make_unique<TAlphaLetter>());
+                          TAlphaLetter* letter = target.List->back().get();
+                          ForEachChild(node, state, [&](const pugi::xml_node& child) {
+                              if (Named(child, "title"))
+                                  letter->FLetter = NodeText(child);
+                              else if (Named(child, "mainTerm"))
+                                  letter->FMainTermList.push_back(
+                                      target.IsTable ? ReadTableTerm(child, letter, 0, state)
+                                                     : ReadIndexTerm(child, letter, 0, state));
                           });
                       });
 }

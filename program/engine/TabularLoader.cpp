@@ -211,13 +211,11 @@ void LoadTabular() {
     ChapterList->clear();
     IntroductionData->FInstructionList.clear();
     RunXmlLoaderFrame(TDataSet::Tabular, TabularLoadState, QStringLiteral("Load Tabular File Fail1!"),
-                      [](const pugi::xml_node& root) {
-                          ForEachChild(root, [](const pugi::xml_node& child) {
-                              if (Named(child, "introduction"))
-                                  ReadIntroduction(child);
-                              else if (Named(child, "chapter"))
-                                  ReadChapter(child);
-                          });
+                      [](const pugi::xml_node& child) {
+                          if (Named(child, "introduction"))
+                              ReadIntroduction(child);
+                          else if (Named(child, "chapter"))
+                              ReadChapter(child);
                       });
 }
 

@@ -1,5 +1,6 @@
 #include "TextDataSets.h"
 
+#include "DataSetReader.h"
 #include "DataSets.h"
 #include "DelimitedText.h"
 #include "EngineGlobals.h"
@@ -48,6 +49,62 @@ template <class F> void ForEachTextLine(const std::string& ABytes, F AVisit) {
     }
     if (start < size)
         AVisit(QString::fromUtf8(bytes + start, static_cast<qsizetype>(size - start)));
+}
+
+// Visits the lines of a data set's stream as ForEachTextLine does, inflating a piece at a time:
+// only the line being read is held, never the whole text. Calls AReserve once with the estimated
+// size of the whole text before the first line. A UTF-16 text is read whole.
+template <class R, class F> void ForEachDataSetLine(TDataSet AId, R AReserve, F AVisit) {
+    const std::unique_ptr<TResourceStream> stream = TakeResourceStream(AId);
+    if (!stream)
+        throw std::runtime_error("data set stream is missing");
+    TDataSetReader reader(*stream);
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string pending;
+    bool first = true;
+    for (;;) {
+        const std::size_t held = pending.size();
+        pending.resize(held + kPiece);
+        const std::size_t count = reader.Read(pending.data() + held, kPiece);
+        pending.resize(held + count);
+        const bool end = count == 0;
+        if (first) {
+            if (!end && pending.size() < 3)
+                continue;
+            first = false;
+            AReserve(reader.EstimatedSize());
+            if (pending.size() >= 2 && ((pending[0] == '\xFF' && pending[1] == '\xFE') ||
+                                        (pending[0] == '\xFE' && pending[1] == '\xFF'))) {
+                char piece[kPiece];
+                while (const std::size_t more = reader.Read(piece, kPiece))
+                    pending.append(piece, more);
+                ForEachTextLine(pending, AVisit);
+                return;
+            }
+            if (pending.rfind("\xEF\xBB\xBF", 0) == 0)
+                pending.erase(0, 3);
+        }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const char c = pending[i];
+            if (c != '\r' && c != '\n')
+                continue;
+            // A CR that ends the piece may be the first half of a CR LF.
+            if (c == '\r' && i + 1 == pending.size() && !end)
+                break;
+            AVisit(QString::fromUtf8(pending.data() + start, static_cast<qsizetype>(i - start)));
+            if (c == '\r' && i + 1 < pending.size() && pending[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (end) {
+            if (start < pending.size())
+                AVisit(QString::fromUtf8(pending.data() + start,
+                                         static_cast<qsizetype>(pending.size() - start)));
+            return;
+        }
+        pending.erase(0, start);
+    }
 }
 
 // Splits at commas only; a field in double quotes loses its quotes, nothing else is trimmed.
@@ -241,15 +298,17 @@ void LoadShortDescriptions() {
     CreateGlobalContainers();
     WriteState(ShortDescLoadState, LoadRunning);
     TShortDescMap& map = *ShortDescMap;
-    {
-        const std::string bytes = ReadDataSetBytes(TDataSet::ShortDesc);
-        // One line per code of about 60 bytes; the texts take fewer bytes than the lines.
-        map.Reserve(bytes.size() / 56, bytes.size());
-        ForEachTextLine(bytes, [&map](const QString& line) {
+    ForEachDataSetLine(
+        TDataSet::ShortDesc,
+        [&map](std::size_t ASize) {
+            // One line of about 80 bytes per code. The map keeps a 4-byte header before the code
+            // and before the text, a few bytes more than the line's spaces and line break.
+            map.Reserve(ASize / 70, ASize + ASize / 8);
+        },
+        [&map](const QString& line) {
             if (line.size() >= 10)
                 map.Append(TrimControl(line.left(8)), line.mid(10));
         });
-    } // the inflated bytes go before the map is sorted
     for (const QString& code : map.Commit())
         ShowLoaderMessage(QStringLiteral("Duplicate code %1 in the short descriptions: the first description is kept").arg(code));
     WriteState(ShortDescLoadState, LoadDone);

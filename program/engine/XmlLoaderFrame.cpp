@@ -1,6 +1,7 @@
 #include "XmlLoaderFrame.h"
 
 #include "LoaderMessages.h"
+#include "XmlChildReader.h"
 
 #include <stdexcept>
 
@@ -36,7 +37,7 @@ int StrictInteger(const QString& AText) {
 }
 
 void RunXmlLoaderFrame(TDataSet AId, TLoadState& AState, const QString& AFailureMessage,
-                       const std::function<void(const pugi::xml_node& ARoot)>& AWalk) {
+                       const std::function<void(const pugi::xml_node& AChild)>& AVisitChild) {
     // A stop requested before this loader began leaves the data set untouched.
     int state = AState.load(std::memory_order_acquire);
     do {
@@ -44,20 +45,15 @@ void RunXmlLoaderFrame(TDataSet AId, TLoadState& AState, const QString& AFailure
             return;
     } while (!AState.compare_exchange_weak(state, LoadRunning, std::memory_order_acq_rel));
     try {
-        std::string text;
-        {
-            // The compressed stream is released as soon as it is inflated.
-            const std::unique_ptr<TResourceStream> stream = TakeResourceStream(AId);
-            text = InflateResource(stream.get());
+        // The compressed stream is released when the reader is done with it.
+        const std::unique_ptr<TResourceStream> stream = TakeResourceStream(AId);
+        TXmlChildReader reader(stream.get());
+        while (ReadState(AState) == LoadRunning) {
+            const pugi::xml_node child = reader.Next();
+            if (!child)
+                break;
+            AVisitChild(child);
         }
-        pugi::xml_document document;
-        const pugi::xml_parse_result parsed =
-            document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default,
-                                         pugi::encoding_auto);
-        if (!parsed)
-            throw std::runtime_error(std::string("XML is not well-formed: ") +
-                                     parsed.description());
-        AWalk(document.document_element());
     } catch (...) {
         ShowLoaderMessage(AFailureMessage);
         WriteState(AState, LoadFailed);

@@ -1,6 +1,7 @@
-// The frame every XML loader runs in: mark the data set as loading, inflate and parse its
-// document, walk it, turn any failure into the data set's message and the failed state, and
-// publish "loaded" only when nothing else happened to the state meanwhile.
+// The frame every XML loader runs in: mark the data set as loading, read its document one child
+// of the root at a time (XmlChildReader.h) and hand each to the loader, turn any failure into the
+// data set's message and the failed state, and publish "loaded" only when nothing else happened
+// to the state meanwhile.
 #pragma once
 
 #include "DataSets.h"
@@ -11,9 +12,11 @@
 #include <functional>
 #include <pugixml.hpp>
 
-// Runs the walk over the parsed document of AId. The caller has emptied its containers.
+// Calls AVisitChild with every child element of the document element of AId, in document order,
+// while the state stays "running" (a stop ends the walk between two children). Each child is
+// valid only during its call. The caller has emptied its containers.
 void RunXmlLoaderFrame(TDataSet AId, TLoadState& AState, const QString& AFailureMessage,
-                       const std::function<void(const pugi::xml_node& ARoot)>& AWalk);
+                       const std::function<void(const pugi::xml_node& AChild)>& AVisitChild);
 
 // Text of an element as a DOM reader sees it: all its character data, descendants included.
 QString NodeText(const pugi::xml_node& ANode);

@@ -145,13 +145,30 @@ TEST_F(TextDataSets, ShortDescriptionsReadEveryLineAsTheWholeTextSplitDoes) {
         utf16 += static_cast<char>(c.unicode() & 0xFF);
         utf16 += static_cast<char>(c.unicode() >> 8);
     }
+    // Lines of distinct codes filling exactly ALength bytes, so that the text after them begins
+    // where a piece of the stream read in 64 KiB pieces ends.
+    const auto filler = [](std::size_t ALength) {
+        std::string lines;
+        for (int n = 0; lines.size() < ALength; ++n) {
+            std::string line = "Y" + std::to_string(10000 + n) + "    filler\r\n";
+            if (ALength - lines.size() < line.size() + 20)
+                line = "Y" + std::to_string(10000 + n) + "    " + std::string(ALength - lines.size() - 12, 'x') + "\r\n";
+            lines += line;
+        }
+        return lines;
+    };
+    constexpr std::size_t kPiece = 64 * 1024;
+    const std::size_t lonelyCr = text.find('\r');
     const struct {
         const char* Name;
         std::string Bytes;
     } cases[] = {{"UTF-8", text},
                  {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text},
                  {"UTF-16 LE with a byte-order mark", "\xFF\xFE" + utf16},
-                 {"a line end at the end", text + "\r\n"}};
+                 {"a line end at the end", text + "\r\n"},
+                 {"a CR LF split by the end of a piece", filler(kPiece + 1) + text},
+                 {"a CR alone at the end of a piece", filler(kPiece - 1 - lonelyCr) + text},
+                 {"a character split by the end of a piece", filler(kPiece - 14) + text}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ShortDescMap->clear();
