@@ -25,13 +25,13 @@ auto* gStartUpSlots = new TLoaderSlots(2);
 // The order in which waiting start-up jobs begin, by job number: the two large XML documents
 // first (the longest jobs), then the text data sets, then the smaller documents.
 constexpr int kStartUpRank[] = {0, 1, 4, 3, 5, 2};
-// Start-up jobs not yet ended; the last one to end hands the freed memory back.
-std::atomic<int> gStartUpJobsLeft{0};
 
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
-    // The documents and temporary texts of the loaders are freed by now, but the allocator keeps
-    // their pages in its arenas (one per loader thread) unless asked to give them back.
+    // A job's pieces of text, parsed children and temporary strings are freed by now, but the
+    // allocator keeps their pages in its arenas (one per loader thread) unless asked to give
+    // them back. Done after every job, not only the last, so that the pages freed by one job
+    // do not stay resident while the next ones build the rest of the model.
     malloc_trim(0);
 #endif
 }
@@ -98,7 +98,6 @@ void TBuildThread::Execute() {
     }
     if (FType >= 0 && FType <= 5) {
         RunStartUpJob(FType);
-        gStartUpJobsLeft.fetch_sub(1, std::memory_order_acq_rel);
         ReturnFreedMemory();
     }
     FFinished = std::chrono::steady_clock::now();
@@ -108,7 +107,6 @@ void StartBuildThreads() {
     WaitForLoaders();
     KeepLargeBlocksReturnable();
     gBuildThreads->clear();
-    gStartUpJobsLeft.store(6, std::memory_order_release);
     for (int job = 0; job <= 5; ++job)
         gBuildThreads->push_back(std::make_unique<TBuildThread>(job, false));
 }
