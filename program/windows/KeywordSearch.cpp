@@ -9,13 +9,16 @@
 #include "FontCharMetrics.h"
 #include "InfoOf7Code.h"
 #include "KeyboardState.h"
+#include "KeywordSearchBox.h"
 #include "MessageService.h"
 #include "ModalResults.h"
 #include "PageRenderer.h"
 #include "ScreenFit.h"
+#include "SearchHistory.h"
 #include "SelectCode.h"
 #include "TextHelpers.h"
 #include "Settings.h"
+#include "Waiting.h"
 #include "WindowStyle.h"
 #include "ui_KeywordSearch.h"
 
@@ -36,6 +39,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,7 +80,7 @@ TfrmKeyWordSearch::TfrmKeyWordSearch(TMessageService& AMessages, QWidget* AParen
     SetUpLook();
     SetUpMenu();
     ConnectControls();
-    ConnectSearchControls();
+    ConnectSearchBox();
     AddFindShortcut(this, FMessages);
     OpenAtDesignSizeOrMaximised(this, QSize(1167, 691));
     ResetCodeBox();
@@ -138,7 +142,7 @@ void TfrmKeyWordSearch::SetUpLook() {
     setFont(TahomaFont(12));
     for (QWidget* panel : {static_cast<QWidget*>(FUi->Panel1), static_cast<QWidget*>(FUi->Panel8),
                            static_cast<QWidget*>(FUi->pnlChDesc), static_cast<QWidget*>(FUi->Panel6),
-                           static_cast<QWidget*>(FUi->Panel2), static_cast<QWidget*>(FUi->pnPrompt)})
+                           static_cast<QWidget*>(FUi->Panel2)})
         SetBackgroundColor(panel, TColors::SkyBlue);
     FUi->Panel1->setFont(TahomaFont(29));
     FUi->Panel1->setAlignment(Qt::AlignCenter);
@@ -208,31 +212,6 @@ void TfrmKeyWordSearch::SetUpLook() {
     selected.setColor(QPalette::Text, TColors::Green);
     FUi->edtSelected->setPalette(selected);
 
-    FUi->edtKeyWord->setFont(PixelFont(QStringLiteral("Courier New"), 13));
-    FUi->Edit1->setFont(PixelFont(QStringLiteral("Courier New"), 13));
-    FUi->Edit1->setFrame(false);
-    FUi->Edit1->setReadOnly(true);
-    QPalette count = FUi->Edit1->palette();
-    count.setColor(QPalette::Base, TColors::SkyBlue);
-    count.setColor(QPalette::Text, TColors::Olive);
-    FUi->Edit1->setPalette(count);
-    SetTextColor(FUi->lbCombine, TColors::Olive);
-
-    FUi->StringGrid1->setColumnCount(4);
-    FUi->StringGrid1->setRowCount(10);
-    const int widths[] = {163, 172, 185, 182};
-    for (int column = 0; column < 4; ++column)
-        FUi->StringGrid1->setColumnWidth(column, widths[column]);
-    FUi->StringGrid1->horizontalHeader()->hide();
-    FUi->StringGrid1->verticalHeader()->hide();
-    FUi->StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FUi->StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FUi->ListView1->setHeaderLabels({QStringLiteral("Keywords Search History")});
-    FUi->ListView1->setColumnWidth(0, 700);
-    FUi->ListView1->setRootIsDecorated(false);
-    FUi->plPrompt->hide();
-    FUi->plHistory->hide();
-
     FStatus = new QLabel(text);
     FStatus->setObjectName(QStringLiteral("lbStatus"));
     FStatus->setFont(TahomaFont(13));
@@ -295,12 +274,125 @@ void TfrmKeyWordSearch::ConnectControls() {
     connect(FUi->BitBtn2, &QPushButton::clicked, this, [this] { ClearKeywords(true); });
     connect(FUi->TreeView1, &QTreeWidget::itemClicked, this, [this] { ShowTreeSelection(); });
 
+    // The keyword box carries the window's keys too; its own keys are taken by the search box,
+    // whose filter, installed later, sees them first.
     for (QObject* watched :
          {static_cast<QObject*>(FUi->RichEdit1), static_cast<QObject*>(FUi->RichEdit1->viewport()),
           static_cast<QObject*>(FUi->edtCode), static_cast<QObject*>(FUi->edtKeyWord),
           static_cast<QObject*>(FUi->TreeView1), static_cast<QObject*>(FUi->pnlChapterDesc),
           static_cast<QObject*>(FUi->pnlSubChapterDesc)})
         watched->installEventFilter(this);
+}
+
+void TfrmKeyWordSearch::ConnectSearchBox() {
+    TKeywordSearchControls controls;
+    controls.edtKeyWord = FUi->edtKeyWord;
+    controls.Edit1 = FUi->Edit1;
+    controls.lbCombine = FUi->lbCombine;
+    controls.ckAdvanced = FUi->ckAdvanced;
+    controls.BitBtn1 = FUi->BitBtn1;
+    controls.btnHistory = FUi->btnHistory;
+    controls.plPrompt = FUi->plPrompt;
+    controls.StringGrid1 = FUi->StringGrid1;
+    controls.pnPrompt = FUi->pnPrompt;
+    controls.pnPromptCaption = FUi->pnPromptCaption;
+    controls.btnPromptPrior = FUi->btnPromptPrior;
+    controls.btnPromptNext = FUi->btnPromptNext;
+    controls.plHistory = FUi->plHistory;
+    controls.ListView1 = FUi->ListView1;
+    FSearchBox = std::make_unique<TKeywordSearchBox>(controls);
+    connect(FSearchBox.get(), &TKeywordSearchBox::SearchRequested, this, &TfrmKeyWordSearch::RunKeywordSearch);
+    connect(FSearchBox.get(), &TKeywordSearchBox::CloseRequested, this, &TfrmKeyWordSearch::reject);
+}
+
+// ---- The search --------------------------------------------------------------------------
+
+int TfrmKeyWordSearch::FullTextConditions() const {
+    const std::pair<const QCheckBox*, int> boxes[] = {
+        {FUi->ckDescription, SearchDescription}, {FUi->ckInclusion, SearchInclusion},
+        {FUi->ckIncludes, SearchIncludes},       {FUi->ckCodeFirst, SearchCodeFirst},
+        {FUi->ckCodeAlso, SearchCodeAlso},       {FUi->ckExclude1, SearchExcludes1},
+        {FUi->ckExclude2, SearchExcludes2},
+    };
+    int conditions = NoFullTextConditions;
+    for (const auto& [box, bit] : boxes)
+        if (box->isChecked())
+            conditions |= bit;
+    return conditions;
+}
+
+void TfrmKeyWordSearch::RunKeywordSearch() {
+    HidePrompt();
+    const QString text = FSearchBox->Text().trimmed();
+    if (text.isEmpty() &&
+        !FMessages.Question(this, QStringLiteral("Keywords empty, do you want to list all codes?"),
+                            QStringLiteral("Search by Keywords"), QMessageBox::No)) {
+        FSearchBox->FocusKeywordBox();
+        return;
+    }
+    const bool fullText = FSearchBox->FullText();
+    int conditions = NoFullTextConditions;
+    if (fullText) {
+        conditions = FullTextConditions();
+        if (conditions == NoFullTextConditions) {
+            FMessages.Information(this, QStringLiteral("Please select one condition at least!"));
+            return;
+        }
+    }
+    if (!text.isEmpty())
+        RecordSearch(text);
+    FSearchKeyWordsList = SearchKeywordsOf(text);
+    {
+        // The keyword loader writes the plural list the variants are built from before the
+        // keywords; it is read only once that loader is done.
+        const TWaitForDataSet wait(KeywordLoadState);
+        FSearchKeyWordVariantList = BuildKeywordVariants(FSearchKeyWordsList);
+    }
+    SearchCategories(SearchModeFor(fullText, FSearchKeyWordsList), conditions);
+    // From now on the window is a search window, whatever it was opened on.
+    FInitObject = {};
+    FInitCode.clear();
+    if (FUi->TreeView1->topLevelItemCount() == 0) {
+        FUi->pnlChapterDesc->clear();
+        FUi->pnlSubChapterDesc->clear();
+        FUi->RichEdit1->clear();
+    } else {
+        FUi->TreeView1->setCurrentItem(FUi->TreeView1->topLevelItem(0));
+        ShowTreeSelection();
+    }
+    FSearchBox->UpdateCounts(FUi->TreeView1->topLevelItemCount());
+    if (!text.isEmpty() && FUi->TreeView1->topLevelItemCount() == 0)
+        OfferFind(text, fullText);
+}
+
+void TfrmKeyWordSearch::OfferFind(const QString& AText, bool AFullText) {
+    const QString question = NothingFoundMessage(AText, AFullText) +
+                             QStringLiteral("\n\nSearch for \"%1\" with Find?").arg(AText);
+    if (FMessages.Question(this, question, QStringLiteral("Search by Keywords"), QMessageBox::Yes) &&
+        RunFindWindow(FMessages, {}, this, AText) == TSearchResult::Quit)
+        done(TSearchResult::Quit);
+}
+
+void TfrmKeyWordSearch::SearchCategories(TSearchMode AMode, int AConditions) {
+    const TWaitForDataSet wait(TabularLoadState);
+    FUi->TreeView1->clear();
+    FCurCodeItem = nullptr;
+    QList<TCodeInfo*> found;
+    if (ChapterList)
+        found = ::SearchCategories(*ChapterList, AMode, FSearchKeyWordsList, AConditions);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(found.size());
+    for (TCodeInfo* category : found) {
+        auto* item = new QTreeWidgetItem(QStringList{category->FCode});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(category)));
+        items << item;
+    }
+    FUi->TreeView1->addTopLevelItems(items);
+    FUi->plNum->setText(QString::number(found.size()));
+}
+
+void TfrmKeyWordSearch::ChooseSuggestion(const QString& ASuggestion) {
+    FSearchBox->ChooseSuggestion(ASuggestion);
 }
 
 // ---- Start and layout --------------------------------------------------------------------
@@ -323,7 +415,7 @@ void TfrmKeyWordSearch::showEvent(QShowEvent* AEvent) {
     } else {
         SetHeader(kHeaderSearch);
         FUi->lbType->setText(QStringLiteral("Search"));
-        FUi->edtKeyWord->setFocus();
+        FSearchBox->FocusKeywordBox();
     }
     FWheel.Reset(NowMs());
 }
@@ -887,7 +979,7 @@ void TfrmKeyWordSearch::JumpClick() {
 bool TfrmKeyWordSearch::HandleWindowKey(int AKey) {
     switch (AKey) {
     case Qt::Key_Escape:
-        if (!HideFloatingPanels())
+        if (!FSearchBox->HideFloatingPanels())
             reject();
         return true;
     case Qt::Key_PageUp: ShowPage(FCurPageIndex - 1); return true;
@@ -897,7 +989,7 @@ bool TfrmKeyWordSearch::HandleWindowKey(int AKey) {
     case Qt::Key_F3: GoBack(); return true;
     case Qt::Key_F4: GoReview(); return true;
     case Qt::Key_F6: FUi->edtCode->setFocus(); return true;
-    case Qt::Key_F7: FUi->edtKeyWord->setFocus(); return true;
+    case Qt::Key_F7: FSearchBox->FocusKeywordBox(); return true;
     case Qt::Key_F8: StepCode(true); return true;
     case Qt::Key_F9: StepCode(false); return true;
     case Qt::Key_F12: AskQuit(); return true;
@@ -914,79 +1006,99 @@ void TfrmKeyWordSearch::AskQuit() {
 }
 
 bool TfrmKeyWordSearch::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    QTextEdit* text = FUi->RichEdit1;
     const QEvent::Type type = AEvent->type();
-    if (AWatched == text && type == QEvent::Resize) {
-        // The text area has its new size now; lay out after the event has been handled.
-        QTimer::singleShot(0, this, &TfrmKeyWordSearch::TextAreaResized);
-        return false;
-    }
-    if (AWatched == text && type == QEvent::Enter)
-        HidePrompt();
-    if (type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(AEvent);
-        // Ctrl+D in the page, the boxes or the list (a line edit would read it as Delete).
-        if (IsAddFavoriteKey(key) && (AWatched == text || AWatched == FUi->edtCode ||
-                                      AWatched == FUi->edtKeyWord || AWatched == FUi->TreeView1)) {
-            AddToFavorites();
+    if (type == QEvent::KeyPress && TakesWindowKeys(AWatched))
+        return WindowKeyPressed(AWatched, static_cast<QKeyEvent*>(AEvent));
+    if (AWatched == FUi->RichEdit1 || AWatched == FUi->RichEdit1->viewport()) {
+        if (TextAreaEvent(AWatched, AEvent))
             return true;
-        }
-        if (AWatched == text) {
-            HideStatus();
-            if (key->matches(QKeySequence::Copy)) {
-                CopySelection();
-                return true;
-            }
-            return HandleWindowKey(key->key());
-        }
-        if (AWatched == FUi->edtCode || AWatched == FUi->edtKeyWord || AWatched == FUi->TreeView1) {
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            // Escape must see whether a panel was open, so it does its own hiding.
-            if (!(enter && AWatched != FUi->TreeView1) && key->key() != Qt::Key_Escape)
-                HidePrompt();
-            return HandleWindowKey(key->key());
-        }
-    }
-    if (type == QEvent::KeyRelease) {
-        if (AWatched == FUi->edtCode)
-            CodeBoxKeyReleased();
-        else if (AWatched == FUi->TreeView1)
+    } else if (AWatched == FUi->edtCode) {
+        CodeBoxEvent(AEvent);
+    } else if (AWatched == FUi->TreeView1) {
+        if (type == QEvent::KeyRelease)
             ShowTreeSelection();
-    }
-    if (AWatched == FUi->edtCode && type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
-        QTimer::singleShot(0, this, &TfrmKeyWordSearch::CodeBoxClicked);
-    if (AWatched == text->viewport()) {
-        if (type == QEvent::Wheel) {
-            WheelTurned(static_cast<QWheelEvent*>(AEvent)->angleDelta().y());
-            AEvent->accept();
+    } else if (AWatched == FUi->pnlChapterDesc || AWatched == FUi->pnlSubChapterDesc) {
+        if (DescriptionLabelEvent(static_cast<QLabel*>(AWatched), AEvent))
             return true;
-        }
-        if (type == QEvent::MouseButtonDblClick)
-            QTimer::singleShot(0, this, &TfrmKeyWordSearch::WidenSelectionToCode);
-    }
-    if (AWatched == FUi->pnlChapterDesc || AWatched == FUi->pnlSubChapterDesc) {
-        auto* label = static_cast<QLabel*>(AWatched);
-        if (type == QEvent::Enter && !label->text().isEmpty())
-            label->setCursor(Qt::PointingHandCursor);
-        else if (type == QEvent::Leave)
-            label->unsetCursor();
-        else if (type == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
-            if (AWatched == FUi->pnlChapterDesc)
-                JumpToChapter();
-            else
-                JumpToSection();
-            return true;
-        }
     }
     return QDialog::eventFilter(AWatched, AEvent);
+}
+
+bool TfrmKeyWordSearch::TakesWindowKeys(const QObject* AWatched) const {
+    return AWatched == FUi->RichEdit1 || AWatched == FUi->edtCode || AWatched == FUi->edtKeyWord ||
+           AWatched == FUi->TreeView1;
+}
+
+bool TfrmKeyWordSearch::WindowKeyPressed(const QObject* AWatched, const QKeyEvent* AKey) {
+    // Ctrl+D in the page, the boxes or the list (a line edit would read it as Delete).
+    if (IsAddFavoriteKey(AKey)) {
+        AddToFavorites();
+        return true;
+    }
+    if (AWatched == FUi->RichEdit1) {
+        HideStatus();
+        if (AKey->matches(QKeySequence::Copy)) {
+            CopySelection();
+            return true;
+        }
+        return HandleWindowKey(AKey->key());
+    }
+    // Enter in the code box goes to its code, which shuts the suggestions itself; Escape must see
+    // whether a panel was open, so it does its own hiding.
+    const bool enter = AKey->key() == Qt::Key_Return || AKey->key() == Qt::Key_Enter;
+    if (!(enter && AWatched != FUi->TreeView1) && AKey->key() != Qt::Key_Escape)
+        HidePrompt();
+    return HandleWindowKey(AKey->key());
+}
+
+bool TfrmKeyWordSearch::TextAreaEvent(const QObject* AWatched, QEvent* AEvent) {
+    const QEvent::Type type = AEvent->type();
+    if (AWatched == FUi->RichEdit1) {
+        if (type == QEvent::Resize) // laid out once the resize has been handled
+            QTimer::singleShot(0, this, &TfrmKeyWordSearch::TextAreaResized);
+        else if (type == QEvent::Enter)
+            HidePrompt();
+        return false;
+    }
+    if (type == QEvent::Wheel) {
+        WheelTurned(static_cast<QWheelEvent*>(AEvent)->angleDelta().y());
+        AEvent->accept();
+        return true;
+    }
+    if (type == QEvent::MouseButtonDblClick)
+        QTimer::singleShot(0, this, &TfrmKeyWordSearch::WidenSelectionToCode);
+    return false;
+}
+
+void TfrmKeyWordSearch::CodeBoxEvent(const QEvent* AEvent) {
+    if (AEvent->type() == QEvent::KeyRelease)
+        CodeBoxKeyReleased();
+    else if (AEvent->type() == QEvent::MouseButtonRelease &&
+             static_cast<const QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+        QTimer::singleShot(0, this, &TfrmKeyWordSearch::CodeBoxClicked);
+}
+
+bool TfrmKeyWordSearch::DescriptionLabelEvent(QLabel* ALabel, const QEvent* AEvent) {
+    const QEvent::Type type = AEvent->type();
+    if (type == QEvent::Enter && !ALabel->text().isEmpty()) {
+        ALabel->setCursor(Qt::PointingHandCursor);
+    } else if (type == QEvent::Leave) {
+        ALabel->unsetCursor();
+    } else if (type == QEvent::MouseButtonRelease &&
+               static_cast<const QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+        if (ALabel == FUi->pnlChapterDesc)
+            JumpToChapter();
+        else
+            JumpToSection();
+        return true;
+    }
+    return false;
 }
 
 void TfrmKeyWordSearch::keyPressEvent(QKeyEvent* AEvent) {
     // Escape from any other control (a check box, a button) also closes a panel first.
     if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier &&
-        HideFloatingPanels()) {
+        FSearchBox->HideFloatingPanels()) {
         AEvent->accept();
         return;
     }
@@ -1021,11 +1133,8 @@ void TfrmKeyWordSearch::FullTextToggled(bool AChecked) {
 }
 
 void TfrmKeyWordSearch::ClearKeywords(bool AAlsoResults) {
-    HidePrompt();
-    FUi->edtKeyWord->clear();
-    FUi->Edit1->clear();
+    FSearchBox->Clear();
     ResetCodeBox();
-    FUi->lbCombine->setText(QStringLiteral(" Unknown "));
     if (!AAlsoResults)
         return;
     FUi->TreeView1->clear();
@@ -1036,12 +1145,5 @@ void TfrmKeyWordSearch::ClearKeywords(bool AAlsoResults) {
 }
 
 void TfrmKeyWordSearch::HidePrompt() {
-    FUi->plPrompt->hide();
-}
-
-bool TfrmKeyWordSearch::HideFloatingPanels() {
-    const bool shown = FUi->plPrompt->isVisible() || FUi->plHistory->isVisible();
-    FUi->plPrompt->hide();
-    FUi->plHistory->hide();
-    return shown;
+    FSearchBox->HidePrompt();
 }

@@ -6,8 +6,9 @@
 //
 // Opened without a start object it is the keyword search: comma-separated keywords are matched
 // against the code-keyword file or, in full-text mode, against the texts of the tabular list;
-// counts and suggestions follow the typing, and every search goes into the search history
-// (KeywordSearchRole.cpp).
+// counts and suggestions follow the typing, and every search goes into the search history. The
+// keyword box, its counts, the suggestions and the history panel are a TKeywordSearchBox
+// (KeywordSearchBox.h), which routes their events and asks the window for a search or to close.
 //
 // Ctrl+F opens the Find window over it.
 //
@@ -27,6 +28,7 @@
 namespace Ui {
 class TfrmKeyWordSearch;
 }
+class TKeywordSearchBox;
 class TMessageService;
 class TfrmInfoOf7Code;
 class QAction;
@@ -82,21 +84,10 @@ public:
     void RunKeywordSearch();
     // Fills the result list with the categories the mode accepts (waiting for the tabular list).
     void SearchCategories(TSearchMode AMode, int AConditions);
-    // The count row under the keyword box and the combined count; after a search the combined
-    // count is the number of results.
-    void UpdateKeywordCounts(bool AAfterSearch);
-    // Recomputes the suggestions for the partial keyword being typed (waiting for the keywords).
-    void RefreshSuggestions();
-    // Shows suggestion page APage (clamped) in the grid; ARebuild puts the current cell on the
-    // first one.
-    void FillSuggestionPage(int APage, bool ARebuild);
-    // Replaces the partial keyword with ASuggestion and a comma.
+    // Replaces the partial keyword with ASuggestion and a comma (TKeywordSearchBox).
     void ChooseSuggestion(const QString& ASuggestion);
-    // Opens the history panel over the keyword box, newest entry selected.
-    void ShowHistoryPanel();
     const QStringList& SearchKeywords() const { return FSearchKeyWordsList; }
     const QStringList& KeywordVariants() const { return FSearchKeyWordVariantList; }
-    const TKeywordSuggestions& Suggestions() const { return FSuggestions; }
 
     void GoBack();
     void GoReview();
@@ -165,28 +156,36 @@ private:
     void MenuAboutToShow();
     void WidenSelectionToCode();
     void WheelTurned(int ADelta);
+    // The controls that take the window's keys: the text area, the code and keyword boxes and
+    // the result list.
+    bool TakesWindowKeys(const QObject* AWatched) const;
+    // A key pressed in one of those: Ctrl+D, Ctrl+C in the text area, the window's keys; true
+    // when it was taken. The keyword box's own keys (Enter, Escape) never come here: the search
+    // box takes them first.
+    bool WindowKeyPressed(const QObject* AWatched, const QKeyEvent* AKey);
     // The window's keys, the same in the text area, the code and keyword boxes and the result
     // list (F5, F10 and F11 act on the text area's code: right after Go the caret stands on the
     // code shown). False when AKey is none of them.
     bool HandleWindowKey(int AKey);
+    // Events of the text area and its viewport other than keys: relayout on resize, the
+    // suggestions shut when the mouse comes in, the wheel turning pages, a double-click widening
+    // the selection to a code. True when the event was taken.
+    bool TextAreaEvent(const QObject* AWatched, QEvent* AEvent);
+    // The code box: its key release and a left click place the caret by the code's characters.
+    void CodeBoxEvent(const QEvent* AEvent);
+    // The chapter and section descriptions over the page act as links to that chapter or
+    // section. True when the event was taken.
+    bool DescriptionLabelEvent(QLabel* ALabel, const QEvent* AEvent);
     void AskQuit();
     void FullTextToggled(bool AChecked);
     void ClearKeywords(bool AAlsoResults);
     void HidePrompt();
-    // Hides the suggestion and history panels; true when one of them was showing, so that
-    // Escape closes what floats over the window before it closes the window.
-    bool HideFloatingPanels();
     TfrmInfoOf7Code& InfoDialog();
 
-    // The search role's controls and events (KeywordSearchRole.cpp).
-    class TSearchRoleFilter;
-    void ConnectSearchControls();
-    bool SearchRoleEvent(QObject* AWatched, QEvent* AEvent);
+    // The search role's object over the keyword box, made after ConnectControls so that its
+    // filter sees the keyword box's events before the window's does.
+    void ConnectSearchBox();
     int FullTextConditions() const;
-    void KeywordBoxKeyReleased(int AKey);
-    void PlaceOverKeywordBox(QWidget* APanel);
-    void AlignCountRow();
-    void HistoryRowClicked(QTreeWidgetItem* AItem);
     // A search of AText found nothing: says why and offers Find on the same text.
     void OfferFind(const QString& AText, bool AFullText);
 
@@ -220,10 +219,6 @@ private:
     TWheelThrottle FWheel;
 
     QStringList FSearchKeyWordsList; // the keywords of the last search, upper case
-    // The user changed the keyword box's text since its last key release: only then do the
-    // suggestions open by themselves.
-    bool FKeywordEdited = false;
-    TKeywordSuggestions FSuggestions;
     // Declared after FUi so that it goes first: no event may reach it once the controls are gone.
-    std::unique_ptr<QObject> FSearchRoleFilter;
+    std::unique_ptr<TKeywordSearchBox> FSearchBox;
 };
