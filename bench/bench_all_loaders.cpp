@@ -7,7 +7,9 @@
 #include "DataEngine.h"
 #include "DataSets.h"
 #include "EngineGlobals.h"
+#include "IndexLoader.h"
 #include "LoaderMessages.h"
+#include "TabularLoader.h"
 #include "TextDataSets.h"
 
 #include <QTemporaryDir>
@@ -53,6 +55,25 @@ void BM_AllLoadersUntilFinal(benchmark::State& AState) {
     AState.counters["chapters"] = static_cast<double>(ChapterList->size());
 }
 BENCHMARK(BM_AllLoadersUntilFinal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// One start-up job alone on this thread (0 tabular, 1 to 4 the indexes and tables, 5 the text
+// data sets): where the time of the whole goes.
+void BM_OneLoaderJob(benchmark::State& AState) {
+    const int job = static_cast<int>(AState.range(0));
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        FreeLoadedModels();
+        PrepareDataEngine();
+        AState.ResumeTiming();
+        if (job == 0)
+            LoadTabular();
+        else if (job <= 4)
+            LoadIndex(job);
+        else
+            LoadTextDataSets();
+    }
+}
+BENCHMARK(BM_OneLoaderJob)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 void BM_XmllintFiveXmlFiles(benchmark::State& AState) {
     if (!TABULON_EMBEDS_OFFICIAL_DATA)

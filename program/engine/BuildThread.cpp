@@ -22,9 +22,10 @@ auto* gExtraStates = new std::vector<TLoadState*>();
 
 // Two start-up jobs at a time keep two cores busy while at most two documents are alive.
 auto* gStartUpSlots = new TLoaderSlots(2);
-// The order in which waiting start-up jobs begin, by job number: the two large XML documents
-// first (the longest jobs), then the text data sets, then the smaller documents.
-constexpr int kStartUpRank[] = {0, 1, 4, 3, 5, 2};
+// The order in which waiting start-up jobs begin, by job number. The tabular list first, as most
+// windows wait for it; beside it the text data sets, the longest job; then the disease index,
+// which keeps the first slot busy about as long as the small documents keep the second.
+constexpr int kStartUpRank[] = {0, 2, 4, 3, 5, 1};
 
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
