@@ -1,12 +1,11 @@
 #include "PasswordHash.h"
 
 #include "AccountNames.h"
+#include "Pbkdf2.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -41,7 +40,7 @@ bool SodiumReady() {
 // Compares in time that depends only on the lengths, not on where the bytes first differ.
 bool SameBytes(const QByteArray& A, const QByteArray& B) {
     return A.size() == B.size() &&
-           CRYPTO_memcmp(A.constData(), B.constData(), static_cast<std::size_t>(A.size())) == 0;
+           sodium_memcmp(A.constData(), B.constData(), static_cast<std::size_t>(A.size())) == 0;
 }
 
 std::optional<QByteArray> StrictBase64(const QString& AText) {
@@ -102,13 +101,9 @@ TPasswordMatch MatchPbkdf2(const QString& AStored, const QString& APlainPassword
     if (!salt || !key || key->isEmpty() || key->size() > kMaxPbkdf2KeyBytes ||
         salt->size() > INT_MAX || password.size() > INT_MAX)
         return TPasswordMatch::Wrong;
-    QByteArray computed(key->size(), '\0');
-    if (PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt->constData()),
-                          static_cast<int>(salt->size()), iterations, EVP_sha256(),
-                          static_cast<int>(computed.size()),
-                          reinterpret_cast<unsigned char*>(computed.data())) != 1)
+    if (!SodiumReady())
         return TPasswordMatch::Wrong;
+    const QByteArray computed = Pbkdf2HmacSha256(password, *salt, iterations, key->size());
     return SameBytes(computed, *key) ? TPasswordMatch::RightOutdated : TPasswordMatch::Wrong;
 }
 

@@ -8,7 +8,7 @@
 // Forms of earlier versions, still accepted when reading and to be rewritten in the current form
 // after a successful login:
 // - "$pbkdf2-sha256$<iterations>$<salt>$<key>": PBKDF2-HMAC-SHA256 over the UTF-8 bytes of the
-//   password, salt and key in standard Base64 (checked through OpenSSL);
+//   password, salt and key in standard Base64;
 // - the Base64 text of the password's bytes (CR LF after every 76 characters), reversed character
 //   by character. The earlier Windows program took the bytes from the Windows-1252 code page,
 //   later versions from UTF-8; both are tried.

@@ -54,6 +54,13 @@ const QString kRfcVector80000 =
     Pbkdf2Line(80000, "NaCl",
                "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
                "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"); // "Password"
+// A key of two blocks, the second cut short, and a password longer than a SHA-256 block (the
+// HMAC key is hashed first); both as OpenSSL's PBKDF2 derives them.
+const QString kTwoBlockVector =
+    Pbkdf2Line(4096, "saltSALTsaltSALTsaltSALTsaltSALTsalt",
+               "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+const QString kLongPasswordVector =
+    Pbkdf2Line(2, "salt", "00e7d9ddc91232d3e4b69a26ae61fb5a1026faf02264f32f2dab0d64f1ceeb64");
 
 // The line ALine with its parameter part ("m=8,t=1,p=1") replaced by AParameters.
 QString WithParameters(const QString& ALine, const QString& AParameters) {
@@ -174,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         TMatchCase{"Pbkdf2Vector1", kRfcVector1, QStringLiteral("passwd"), RightOutdated},
         TMatchCase{"Pbkdf2Vector1Wrong", kRfcVector1, QStringLiteral("Passwd"), Wrong},
         TMatchCase{"Pbkdf2Vector80000", kRfcVector80000, QStringLiteral("Password"), RightOutdated},
+        TMatchCase{"Pbkdf2TwoBlocks", kTwoBlockVector, QStringLiteral("passwordPASSWORDpassword"), RightOutdated},
+        TMatchCase{"Pbkdf2LongPassword", kLongPasswordVector, QString(100, QLatin1Char('a')), RightOutdated},
+        TMatchCase{"Pbkdf2LongPasswordWrong", kLongPasswordVector, QString(99, QLatin1Char('a')), Wrong},
         TMatchCase{"Pbkdf2Previous", kPbkdf2Secret, QStringLiteral("secret"), RightOutdated},
         TMatchCase{"Pbkdf2PreviousWrong", kPbkdf2Secret, QStringLiteral("secret "), Wrong},
         TMatchCase{"Pbkdf2PreviousNonAscii", kPbkdf2CafeEuro, QStringLiteral("caf\u00e9 \u20ac"),
