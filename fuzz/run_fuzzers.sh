@@ -9,7 +9,7 @@ secs=${1:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$src/build-fuzz-program}
 [ $# -gt 2 ] && shift 2 || set --
-all="tabular index keywords shortdesc orderfile account history settings codetext check edition"
+all="tabular index keywords shortdesc orderfile account history settings codetext check edition xmlchildren"
 targets=${*:-$all}
 here=$src/fuzz/program
 sample=$src/program/resources/sample
@@ -49,7 +49,7 @@ for name in $targets; do
     log="$build/fuzz_$name.log"
     dict=""
     case $name in
-    tabular) dict="-dict=$here/tabular.dict" ;;
+    tabular | xmlchildren) dict="-dict=$here/tabular.dict" ;;
     index) dict="-dict=$here/index.dict" ;;
     settings) dict="-dict=$here/settings.dict" ;;
     edition) dict="-dict=$here/edition.dict" ;;

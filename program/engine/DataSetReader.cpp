@@ -32,7 +32,8 @@ TDataSetReader::~TDataSetReader() {
 std::size_t TDataSetReader::Read(char* AOut, std::size_t ASize) {
     if (!FZlib) {
         const std::size_t count = std::min(ASize, FBytes.size() - FCopied);
-        std::memcpy(AOut, FBytes.data() + FCopied, count);
+        if (count > 0)
+            std::memcpy(AOut, FBytes.data() + FCopied, count);
         FCopied += count;
         return count;
     }

@@ -147,7 +147,8 @@ bool TXmlChildReader::Refill() {
     if (FCapacity - FFilled < PieceSize) {
         const std::size_t capacity = std::max(FCapacity * 2, FFilled + PieceSize);
         auto grown = std::make_unique<char[]>(capacity);
-        std::memcpy(grown.get(), FText.get(), FFilled);
+        if (FFilled > 0)
+            std::memcpy(grown.get(), FText.get(), FFilled);
         FText = std::move(grown);
         FCapacity = capacity;
     }
