@@ -254,6 +254,18 @@ void TXmlChildReader::FinishAfterRoot(std::size_t AFrom) {
     FCapacity = FFilled = FScan = 0;
 }
 
+void TXmlChildReader::CheckInRoot(std::size_t ABegin, std::size_t AEnd) {
+    // Markup between the root's children (a comment, an instruction, a CDATA section) or the
+    // root's end tag: pugixml judges it where it stands, inside an element of the root's name.
+    std::string markup = "<" + FRootName + ">";
+    markup.append(FText.get() + ABegin, AEnd - ABegin);
+    const bool endTag = FText[ABegin + 1] == '/';
+    if (!endTag)
+        markup += "</" + FRootName + ">";
+    pugi::xml_document check;
+    Parse(check, markup.data(), markup.size(), pugi::encoding_utf8);
+}
+
 pugi::xml_node TXmlChildReader::ParseChild(std::size_t ABegin, std::size_t AEnd) {
     Parse(FDocument, FText.get() + ABegin, AEnd - ABegin, pugi::encoding_utf8);
     return FDocument.document_element();
@@ -310,8 +322,7 @@ pugi::xml_node TXmlChildReader::Next() {
             break;
         case TToken::EndTag:
             if (FDepth == 1) {
-                if (TagName(FText.get(), begin, next) != FRootName)
-                    Malformed("end tag does not match the document element");
+                CheckInRoot(begin, next);
                 FinishAfterRoot(next);
                 return pugi::xml_node();
             }
@@ -319,6 +330,8 @@ pugi::xml_node TXmlChildReader::Next() {
                 return ParseChild(FChild, next);
             break;
         default:
+            if (FDepth == 1)
+                CheckInRoot(begin, next);
             break;
         }
     }

@@ -40,6 +40,7 @@ private:
     void ReadProlog();
     void ReadWholeDocument();
     void FinishAfterRoot(std::size_t AFrom);
+    void CheckInRoot(std::size_t ABegin, std::size_t AEnd);
     pugi::xml_node ParseChild(std::size_t ABegin, std::size_t AEnd);
 
     std::unique_ptr<TDataSetReader> FSource;

@@ -114,6 +114,11 @@ TEST(XmlChildReader, GivesWhatAWholeDocumentParseGives) {
         {"unterminated comment in a child", "<root><a><!-- </a></root>", true},
         {"unterminated comment between children", "<root><a/><!-- </root>", true},
         {"only a comment", "<!-- only -->", true},
+        {"unknown declaration between children", "<root><a/><!oops[<b>]]><b/></root>", true},
+        {"document type between children", "<root><a/><!DOCTYPE x><b/></root>", true},
+        {"XML declaration between children", "<root><a/><?xml version=\"1.0\"?></root>", false},
+        {"instruction without a name between children", "<root><a/><? x?></root>", true},
+        {"root end tag with something after its name", "<root><a/></root x>", true},
         {"only text", "hello", true},
         {"nothing", "", true},
     };
