@@ -189,6 +189,9 @@ void TXmlChildReader::ReadProlog() {
             continue;
         }
         const std::size_t at = static_cast<std::size_t>(found - FText.get());
+        // A document type declaration has a grammar of its own: such a document is read whole.
+        if (FFilled - at >= 4 && FText[at + 1] == '!' && !StartsWith(FText.get(), at, FFilled, "<!--"))
+            return ReadWholeDocument();
         std::size_t next = 0;
         const TToken token = ScanMarkup(FText.get(), at, FFilled, next);
         if (token == TToken::Incomplete) {

@@ -7,8 +7,9 @@
 // The reader accepts and refuses the same documents as a whole-document parse with pugixml:
 // the prolog and the root's start tag are checked, every child is parsed by pugixml, the root
 // must end with its own end tag, whatever follows it must be well-formed, and the stream must be
-// a complete zlib stream. A document whose declaration names another encoding than UTF-8, or
-// that begins with a UTF-16 or UTF-32 mark, is read whole and converted as such a parse does.
+// a complete zlib stream. A document whose declaration names another encoding than UTF-8, that
+// begins with a UTF-16 or UTF-32 mark, or that has a document type declaration is read whole,
+// as such a parse reads it.
 #pragma once
 
 #include "DataSetReader.h"

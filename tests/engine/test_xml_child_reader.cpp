@@ -114,6 +114,7 @@ TEST(XmlChildReader, GivesWhatAWholeDocumentParseGives) {
         {"unterminated comment in a child", "<root><a><!-- </a></root>", true},
         {"unterminated comment between children", "<root><a/><!-- </root>", true},
         {"only a comment", "<!-- only -->", true},
+        {"document type with an unclosed internal subset", "<!DOCTYPE r [ <!ENTITY e \"v\"> ><r><x/></r>", false},
         {"unknown declaration between children", "<root><a/><!oops[<b>]]><b/></root>", true},
         {"document type between children", "<root><a/><!DOCTYPE x><b/></root>", true},
         {"XML declaration between children", "<root><a/><?xml version=\"1.0\"?></root>", false},
