@@ -292,6 +292,13 @@ pugi::xml_node TXmlChildReader::Next() {
     for (;;) {
         const char* found =
             static_cast<const char*>(std::memchr(FText.get() + FScan, '<', FFilled - FScan));
+        // A NUL ends the text for pugixml: between the root's children it ends the document
+        // before its root element does. Inside a child, the child's own parse sees it.
+        if (FDepth == 1) {
+            const std::size_t until = found ? static_cast<std::size_t>(found - FText.get()) : FFilled;
+            if (std::memchr(FText.get() + FScan, '\0', until - FScan))
+                Malformed("the document ends before its root element does");
+        }
         if (!found) {
             FScan = FFilled;
             if (FDepth == 1)
