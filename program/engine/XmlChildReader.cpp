@@ -260,6 +260,7 @@ void TXmlChildReader::FinishAfterRoot(std::size_t AFrom) {
 void TXmlChildReader::CheckInRoot(std::size_t ABegin, std::size_t AEnd) {
     // Markup between the root's children (a comment, an instruction, a CDATA section) or the
     // root's end tag: pugixml judges it where it stands, inside an element of the root's name.
+    RefuseNul(ABegin, AEnd);
     std::string markup = "<" + FRootName + ">";
     markup.append(FText.get() + ABegin, AEnd - ABegin);
     const bool endTag = FText[ABegin + 1] == '/';
@@ -269,7 +270,15 @@ void TXmlChildReader::CheckInRoot(std::size_t ABegin, std::size_t AEnd) {
     Parse(check, markup.data(), markup.size(), pugi::encoding_utf8);
 }
 
+void TXmlChildReader::RefuseNul(std::size_t ABegin, std::size_t AEnd) const {
+    // pugixml takes a NUL for the end of the text: one inside the root element ends the document
+    // before the root does, although a parse of a part alone might still succeed.
+    if (std::memchr(FText.get() + ABegin, '\0', AEnd - ABegin))
+        Malformed("the document ends before its root element does");
+}
+
 pugi::xml_node TXmlChildReader::ParseChild(std::size_t ABegin, std::size_t AEnd) {
+    RefuseNul(ABegin, AEnd);
     Parse(FDocument, FText.get() + ABegin, AEnd - ABegin, pugi::encoding_utf8);
     return FDocument.document_element();
 }
@@ -292,13 +301,8 @@ pugi::xml_node TXmlChildReader::Next() {
     for (;;) {
         const char* found =
             static_cast<const char*>(std::memchr(FText.get() + FScan, '<', FFilled - FScan));
-        // A NUL ends the text for pugixml: between the root's children it ends the document
-        // before its root element does. Inside a child, the child's own parse sees it.
-        if (FDepth == 1) {
-            const std::size_t until = found ? static_cast<std::size_t>(found - FText.get()) : FFilled;
-            if (std::memchr(FText.get() + FScan, '\0', until - FScan))
-                Malformed("the document ends before its root element does");
-        }
+        if (FDepth == 1)
+            RefuseNul(FScan, found ? static_cast<std::size_t>(found - FText.get()) : FFilled);
         if (!found) {
             FScan = FFilled;
             if (FDepth == 1)

@@ -42,6 +42,7 @@ private:
     void ReadWholeDocument();
     void FinishAfterRoot(std::size_t AFrom);
     void CheckInRoot(std::size_t ABegin, std::size_t AEnd);
+    void RefuseNul(std::size_t ABegin, std::size_t AEnd) const;
     pugi::xml_node ParseChild(std::size_t ABegin, std::size_t AEnd);
 
     std::unique_ptr<TDataSetReader> FSource;

@@ -116,6 +116,8 @@ TEST(XmlChildReader, GivesWhatAWholeDocumentParseGives) {
         {"only a comment", "<!-- only -->", true},
         {"NUL between children", std::string("<root><a/>\0<b/></root>", 23), true},
         {"NUL inside a child", std::string("<root><a>\0</a><b/></root>", 26), true},
+        {"NUL in a child's end tag", std::string("<root><a></a\0x/a></root>", 25), true},
+        {"NUL in a comment between children", std::string("<root><a/><!--\0--></root>", 25), true},
         {"NUL after the root", std::string("<root><a/></root>\0x", 19), false},
         {"document type with an unclosed internal subset", "<!DOCTYPE r [ <!ENTITY e \"v\"> ><r><x/></r>", false},
         {"unknown declaration between children", "<root><a/><!oops[<b>]]><b/></root>", true},
