@@ -5,8 +5,8 @@
 #include "CheckCommand.h"
 #include "CliSupport.h"
 #include "CodeCommand.h"
-#include "Compression.h"
 #include "DataEngine.h"
+#include "DataSetReader.h"
 #include "DataSets.h"
 #include "DiffCommand.h"
 #include "Edition.h"
@@ -105,7 +105,7 @@ int Info(QTextStream& AOut) {
         qsizetype packed = 0, bytes = 0;
         if (resource) {
             packed = static_cast<qsizetype>(resource->Bytes().size());
-            bytes = static_cast<qsizetype>(InflateZlib(resource->Bytes()).size());
+            bytes = static_cast<qsizetype>(InflatedSize(resource->Bytes()));
         }
         const TLoadState* state = StateOf(info.Id);
         const int value = state ? ReadState(*state) : LoadDone;

@@ -65,3 +65,13 @@ std::size_t TDataSetReader::EstimatedSize() const {
     return static_cast<std::size_t>(static_cast<double>(FBytes.size()) * FZlib->total_out /
                                     FZlib->total_in);
 }
+
+std::size_t InflatedSize(std::span<const std::uint8_t> AZlibStream) {
+    const TResourceStream stream(AZlibStream);
+    TDataSetReader reader(stream);
+    std::size_t total = 0;
+    char piece[64 * 1024];
+    while (const std::size_t count = reader.Read(piece, sizeof piece))
+        total += count;
+    return total;
+}

@@ -34,3 +34,7 @@ private:
     std::unique_ptr<z_stream_s> FZlib; // null for an uncompressed stream
     bool FEnded = false;
 };
+
+// The size of the document a zlib stream holds, inflated a piece at a time (nothing of the size
+// of the document is held). Throws as TDataSetReader::Read does.
+std::size_t InflatedSize(std::span<const std::uint8_t> AZlibStream);
