@@ -214,6 +214,7 @@ void TXmlChildReader::ReadProlog() {
             continue;
         }
         // The document element: the prolog and its start tag are checked as one small document.
+        RefuseNul(0, next);
         std::string head(FText.get(), token == TToken::StartTag ? next - 1 : next);
         if (token == TToken::StartTag)
             head += "/>";
@@ -243,6 +244,7 @@ void TXmlChildReader::FinishAfterRoot(std::size_t AFrom) {
     Compact();
     while (Refill()) {
     }
+    RefuseNul(0, FFilled);
     // What follows the document element must be well-formed too; text there is ignored, as a
     // whole-document parse ignores it.
     if (!std::all_of(FText.get(), FText.get() + FFilled, IsSpace)) {
@@ -271,10 +273,10 @@ void TXmlChildReader::CheckInRoot(std::size_t ABegin, std::size_t AEnd) {
 }
 
 void TXmlChildReader::RefuseNul(std::size_t ABegin, std::size_t AEnd) const {
-    // pugixml takes a NUL for the end of the text: one inside the root element ends the document
-    // before the root does, although a parse of a part alone might still succeed.
-    if (std::memchr(FText.get() + ABegin, '\0', AEnd - ABegin))
-        Malformed("the document ends before its root element does");
+    // NUL is no character of XML. pugixml takes it for the end of the text and decides by the
+    // text's last character what it closes, which a part parsed alone would decide otherwise.
+    if (AEnd > ABegin && std::memchr(FText.get() + ABegin, '\0', AEnd - ABegin))
+        Malformed("a NUL byte in the text");
 }
 
 pugi::xml_node TXmlChildReader::ParseChild(std::size_t ABegin, std::size_t AEnd) {

@@ -9,7 +9,8 @@
 // must end with its own end tag, whatever follows it must be well-formed, and the stream must be
 // a complete zlib stream. A document whose declaration names another encoding than UTF-8, that
 // begins with a UTF-16 or UTF-32 mark, or that has a document type declaration is read whole,
-// as such a parse reads it.
+// as such a parse reads it. One difference: a UTF-8 document that holds a NUL byte anywhere is
+// refused (NUL is no character of XML), where pugixml would read it as ending there.
 #pragma once
 
 #include "DataSetReader.h"

@@ -114,11 +114,6 @@ TEST(XmlChildReader, GivesWhatAWholeDocumentParseGives) {
         {"unterminated comment in a child", "<root><a><!-- </a></root>", true},
         {"unterminated comment between children", "<root><a/><!-- </root>", true},
         {"only a comment", "<!-- only -->", true},
-        {"NUL between children", std::string("<root><a/>\0<b/></root>", 23), true},
-        {"NUL inside a child", std::string("<root><a>\0</a><b/></root>", 26), true},
-        {"NUL in a child's end tag", std::string("<root><a></a\0x/a></root>", 25), true},
-        {"NUL in a comment between children", std::string("<root><a/><!--\0--></root>", 25), true},
-        {"NUL after the root", std::string("<root><a/></root>\0x", 19), false},
         {"document type with an unclosed internal subset", "<!DOCTYPE r [ <!ENTITY e \"v\"> ><r><x/></r>", false},
         {"unknown declaration between children", "<root><a/><!oops[<b>]]><b/></root>", true},
         {"document type between children", "<root><a/><!DOCTYPE x><b/></root>", true},
@@ -162,6 +157,29 @@ TEST(XmlChildReader, ChildrenAcrossPieceEndsAreWhole) {
         SCOPED_TRACE(compressed ? "compressed" : "uncompressed");
         const auto stream = StreamOf(text, compressed);
         EXPECT_EQ(ChildByChild(stream.get()), expected);
+    }
+}
+
+// NUL is no character of XML; pugixml reads one as the end of the text, and a part parsed alone
+// would end elsewhere than the whole. A UTF-8 document holding one is refused wherever it is.
+TEST(XmlChildReader, DocumentsHoldingANulAreRefused) {
+    const std::string cases[] = {
+        std::string("<?xml version=\"1.0\"?>\0<root><a/></root>", 39),
+        std::string("<root a='/\0'><a/></root>", 25),
+        std::string("<root><a/>\0<b/></root>", 23),
+        std::string("<root><a>\0</a><b/></root>", 26),
+        std::string("<root><a></a\0x/a></root>", 25),
+        std::string("<root><a/><!--\0--></root>", 25),
+        std::string("<root><a/></root\0 x>", 21),
+        std::string("<root><a/></root>\0x", 19),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        ASSERT_NE(text.find('\0'), std::string::npos);
+        for (const bool compressed : {false, true}) {
+            const auto stream = StreamOf(text, compressed);
+            EXPECT_TRUE(ChildByChild(stream.get()).Failed);
+        }
     }
 }
 
