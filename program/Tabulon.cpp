@@ -24,7 +24,6 @@
 #include "Edition.h"
 #include "EngineGlobals.h"
 #include "FindIndexJob.h"
-#include "InfoOf7Code.h"
 #include "LoaderMessages.h"
 #include "Main.h"
 #include "MessageService.h"
@@ -175,7 +174,6 @@ int main(int argc, char** argv) {
     }
     auto* mainWindow = new TfrmMain(messages);
     waitingHooks.SetAnchor(mainWindow);
-    frmInfoOf7Code = new TfrmInfoOf7Code(mainWindow);
     // The loaders take both cores; started before the window is drawn they slow its first
     // appearance, which is what the user waits for.
     RunAfterFirstPaint(mainWindow, [] {

@@ -4,8 +4,6 @@
 #include "WindowStyle.h"
 #include "ui_InfoOf7Code.h"
 
-TfrmInfoOf7Code* frmInfoOf7Code = nullptr;
-
 TfrmInfoOf7Code::TfrmInfoOf7Code(QWidget* AParent)
     : QDialog(AParent, DialogWindowFlags),
       FUi(new Ui::TfrmInfoOf7Code) {

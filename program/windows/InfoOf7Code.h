@@ -37,6 +37,3 @@ protected:
 private:
     std::unique_ptr<Ui::TfrmInfoOf7Code> FUi;
 };
-
-// The one instance of the run, created by the program entry after the main window.
-extern TfrmInfoOf7Code* frmInfoOf7Code;

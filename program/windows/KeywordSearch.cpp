@@ -74,7 +74,7 @@ TfrmKeyWordSearch::TfrmKeyWordSearch(TMessageService& AMessages, QWidget* AParen
                                      TfrmInfoOf7Code* AInfoDialog)
     : QDialog(AParent, SearchWindowFlags),
       FUi(new Ui::TfrmKeyWordSearch), FMessages(AMessages),
-      FInfoDialog(AInfoDialog ? AInfoDialog : frmInfoOf7Code), FWheel(NowMs()) {
+      FInfoDialog(AInfoDialog), FWheel(NowMs()) {
     FUi->setupUi(this);
     SetCaptionAndIcon(this);
     SetUpLook();

@@ -51,8 +51,8 @@ class TfrmKeyWordSearch : public QDialog {
     Q_OBJECT
 
 public:
-    // AInfoDialog is the seventh-character dialog to ask (default: the run's frmInfoOf7Code, or
-    // one of the window's own when the run has none).
+    // AInfoDialog is the seventh-character dialog to ask (default: one of the window's own,
+    // made when first needed).
     explicit TfrmKeyWordSearch(TMessageService& AMessages, QWidget* AParent = nullptr,
                                TfrmInfoOf7Code* AInfoDialog = nullptr);
     ~TfrmKeyWordSearch() override;

@@ -60,8 +60,9 @@ class Viewer : public WindowTest {
         FViewer.reset();
         WindowTest::TearDown();
     }
-    TfrmKeyWordSearch& Open(TTabularObject AObject, const QString& ACode = QString(), int AType = TViewerStart::Code) {
-        FViewer = std::make_unique<TfrmKeyWordSearch>(Messages(), nullptr, &FInfo);
+    TfrmKeyWordSearch& Open(TTabularObject AObject, const QString& ACode = QString(), int AType = TViewerStart::Code,
+                            bool AOwnInfoDialog = false) {
+        FViewer = std::make_unique<TfrmKeyWordSearch>(Messages(), nullptr, AOwnInfoDialog ? nullptr : &FInfo);
         FViewer->FInitObject = AObject;
         FViewer->FInitCode = ACode;
         FViewer->FInitType = AType;
@@ -242,6 +243,26 @@ TEST_F(Viewer, CodeBoxMovesALoneCharacterToTheFront) {
     QTest::keyClick(box, Qt::Key_S);
     EXPECT_EQ(box->displayText(), QStringLiteral("S__.____"));
     EXPECT_EQ(box->selectionStart(), 1);
+}
+
+// The program makes no dialog at start: a window given none makes its own when first asked and
+// asks the same one again.
+TEST_F(Viewer, WithoutADialogGivenTheWindowAsksOneOfItsOwn) {
+    TfrmKeyWordSearch& viewer = Open({}, {}, TViewerStart::KeywordSearch, true);
+    std::vector<TfrmInfoOf7Code*> asked;
+    for (int round = 0; round < 2; ++round) {
+        WhenModalShows<TfrmInfoOf7Code>([&](TfrmInfoOf7Code* ADialog) {
+            asked.push_back(ADialog);
+            EXPECT_EQ(ADialog->Edit1()->text(), QStringLiteral("S06.0X1A"));
+            ADialog->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        Go(QStringLiteral("S06.0X1A"));
+        EXPECT_EQ(viewer.SelectedCode(), QStringLiteral("S06.0X1"));
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0], &FInfo);
+    EXPECT_EQ(asked[0], asked[1]);
+    EXPECT_EQ(asked[0]->parent(), &viewer);
 }
 
 TEST_F(Viewer, SeventhCharacterCodeGoesThroughTheDialog) {
