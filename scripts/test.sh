@@ -10,6 +10,9 @@ stage_start=$SECONDS
 stage_done() { echo "== $1: $((SECONDS - stage_start)) s (total $SECONDS s)"; stage_start=$SECONDS; }
 
 bash scripts/setup.sh
+# The layers' include rules, before anything is built: a break fails in a second, with its file
+# and line, rather than after the build or not at all.
+bash scripts/check_layers.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Compiler results are shared between clones of the repository in other folders (CI builds a
 # fresh clone): paths below the checkout are hashed as relative ones.
