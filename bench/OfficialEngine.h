@@ -2,9 +2,9 @@
 // files, and the engine started once on the embedded data sets.
 #pragma once
 
-#include "BuildConfig.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
+#include "engine/BuildConfig.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
 
 #include <QTemporaryDir>
 

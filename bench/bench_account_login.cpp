@@ -1,10 +1,10 @@
 // One account login with the program's password limits: through a current Argon2id line, and
 // through a line of the previous version (PBKDF2, 120 000 iterations) that the login rewrites;
 // and the making of a new account's password line.
-#include "AccountNames.h"
-#include "Accounts.h"
-#include "PasswordHash.h"
-#include "TextLines.h"
+#include "engine/AccountNames.h"
+#include "engine/Accounts.h"
+#include "engine/PasswordHash.h"
+#include "engine/TextLines.h"
 
 #include <QTemporaryDir>
 

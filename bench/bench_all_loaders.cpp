@@ -2,15 +2,15 @@
 // all six loader jobs have ended, against `xmllint --noout` of the five XML source files measured
 // in the same run. The model of the previous round is freed before the clock starts, as a real
 // start has no earlier model to free.
-#include "BuildConfig.h"
-#include "CodeQueries.h"
-#include "DataEngine.h"
-#include "DataSets.h"
-#include "EngineGlobals.h"
-#include "IndexLoader.h"
-#include "LoaderMessages.h"
-#include "TabularLoader.h"
-#include "TextDataSets.h"
+#include "engine/BuildConfig.h"
+#include "engine/CodeQueries.h"
+#include "engine/DataEngine.h"
+#include "engine/DataSets.h"
+#include "engine/EngineGlobals.h"
+#include "engine/IndexLoader.h"
+#include "engine/LoaderMessages.h"
+#include "engine/TabularLoader.h"
+#include "engine/TextDataSets.h"
 
 #include <QTemporaryDir>
 

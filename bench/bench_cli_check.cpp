@@ -2,14 +2,14 @@
 // (first column, look-up, result line) on the loaded engine, and the program run end to end
 // (start-up and loading of the embedded data sets included). Items are codes: the figures read
 // as codes per second.
-#include "BuildConfig.h"
-#include "CheckCommand.h"
-#include "CliSupport.h"
-#include "CodeLookup.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "OrderFile.h"
+#include "cli/CheckCommand.h"
+#include "cli/CliSupport.h"
+#include "cli/CodeLookup.h"
+#include "engine/BuildConfig.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/admin/OrderFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,12 +5,12 @@
 //
 // The query benchmarks report the median and the 99th percentile of the single-query latencies
 // as counters (ms); the run ends with a summary table.
-#include "EngineGlobals.h"
-#include "FindCache.h"
-#include "FindIndex.h"
-#include "FindRelevanceQueries.h"
-#include "KeywordSearchEngine.h"
 #include "OfficialEngine.h"
+#include "engine/EngineGlobals.h"
+#include "find/FindCache.h"
+#include "find/FindIndex.h"
+#include "find/FindRelevanceQueries.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
 #include <QTemporaryDir>
 

@@ -10,14 +10,14 @@
 // typed text in its name, and the run ends with one table: each figure, its time, grep's time for
 // the same words, their ratio and the ratio the figure is held to. The searches go through the
 // word indexes (built by the first search, and measured on their own as well).
-#include "Compression.h"
-#include "EmbeddedResources.h"
-#include "EngineGlobals.h"
-#include "FullTextIndex.h"
-#include "KeywordIndex.h"
-#include "KeywordSearchEngine.h"
-#include "LoaderMessages.h"
 #include "OfficialEngine.h"
+#include "engine/Compression.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "windows/logic/FullTextIndex.h"
+#include "windows/logic/KeywordIndex.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Loading the tabular list: inflate + parse + build of the object tree, its parts alone, and
 // `xmllint --noout` on the same document as a reference measured in the same run.
-#include "Compression.h"
-#include "DataSets.h"
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "TabularLoader.h"
+#include "engine/Compression.h"
+#include "engine/DataSets.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/TabularLoader.h"
 
 #include <QFile>
 

@@ -132,7 +132,7 @@ function(tabulon_add_datasets ATARGET AYEAR ATABULAR AINDEX AEINDEX ADRUG ANEOPL
     "  .section .rodata.tabulon_datasets,\"a\"\n${_asm}"
     "  .section .note.GNU-stack,\"\",@progbits\n")
   file(WRITE "${_out}/EmbeddedResourceTable.cpp.tmp"
-    "// Generated: the table of embedded data sets.\n#include \"EmbeddedResources.h\"\n\n"
+    "// Generated: the table of embedded data sets.\n#include \"engine/EmbeddedResources.h\"\n\n"
     "${_decl}\nnamespace {\nconst TEmbeddedResource kResources[] = {\n${_table}};\n}\n\n"
     "std::span<const TEmbeddedResource> EmbeddedResources() { return kResources; }\n")
   foreach(_f datasets.S EmbeddedResourceTable.cpp)

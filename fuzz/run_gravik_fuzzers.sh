@@ -1,17 +1,19 @@
 #!/bin/sh
-# Builds the libGravik fuzz targets with clang-14 in their own build folder
-# and runs each for a while (60 s by default), reporting its executions.
+# Builds the libGravik fuzz targets (baselib/fuzz) with clang-14 in a build of
+# the library alone, in its own folder, and runs each for a while (60 s by
+# default), reporting its executions.
 # Usage: fuzz/run_gravik_fuzzers.sh [SECONDS] [BUILD_DIR]
 set -eu
 secs=${1:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
-build=${2:-$src/build-fuzz}
+build=${2:-$src/build-fuzz-gravik}
+targets="base64 crontab ini search socket"
 
-CC=clang-14 CXX=clang++-14 cmake -S "$src" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABULON_BUILD_PROGRAM=OFF \
-    -DTABULON_BUILD_TESTS=OFF -DTABULON_BUILD_BENCH=OFF -DGRAVIK_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$build" -j2 --target gravik_fuzz_base64 gravik_fuzz_crontab gravik_fuzz_search \
-    gravik_fuzz_socket
+CC=clang-14 CXX=clang++-14 cmake -S "$src/baselib" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAVIK_BUILD_TESTS=OFF -DGRAVIK_BUILD_BENCH=OFF \
+    -DGRAVIK_BUILD_FUZZERS=ON >/dev/null
+# shellcheck disable=SC2046
+cmake --build "$build" -j2 --target $(for name in $targets; do printf 'gravik_fuzz_%s ' "$name"; done)
 
 seed() {  # name text...
     dir="$build/corpus/$1"
@@ -27,6 +29,8 @@ seed base64 "Zm9vYmFy" "TWE=" "Zm9v\r\nYmE=" "====" "QUJD*REVG"
 seed crontab "* * * * * * *" "2024 3,1-2 15,1 * 8 0 0" "* * * 1-5 22 0 0 | 4:0:0" \
     "5-3 * * * * * *" "* * 13 5 * * * | 0:30:0"
 seed search "$(printf '\005\001hello world')" "$(printf '\003\000abcabcabd')"
+seed ini "$(printf '[main]\r\nkey=value\r\n; note\r\n[other]\r\nb=2\r\na=1\r\n')" \
+    "$(printf 'no section=1\n[s]\n=empty key\n[s]\ndup=1\ndup=2\n')"
 # Binary seeds (zero bytes included) are written by printf from formats.
 seed_formats() {  # name format...
     dir="$build/corpus/$1"
@@ -45,7 +49,7 @@ seed_formats socket '\001\077\000\000X\000\000\000\005hello\000\000\000\002hi' \
     '\010\017\002\003ENDxENxyzEND'
 
 status=0
-for name in base64 crontab search socket; do
+for name in $targets; do
     bin=$(find "$build" -name "gravik_fuzz_$name" -type f | head -n 1)
     log="$build/fuzz_$name.log"
     mkdir -p "$build/artifacts/$name"

@@ -19,18 +19,18 @@
 // containers live for the whole process and the loader threads are never joined, so the run
 // ends with a quick process exit that runs no destructors: nothing a loader still reads can be
 // destroyed under it, and no one waits for the loaders.
-#include "AfterFirstPaint.h"
-#include "DataEngine.h"
-#include "Edition.h"
-#include "EngineGlobals.h"
-#include "FindIndexJob.h"
-#include "LoaderMessages.h"
-#include "Main.h"
-#include "MessageService.h"
-#include "StorageMessages.h"
-#include "Waiting.h"
-#include "WaitingHooks.h"
-#include "WindowStyle.h"
+#include "engine/DataEngine.h"
+#include "engine/Edition.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/StorageMessages.h"
+#include "engine/Waiting.h"
+#include "find/FindIndexJob.h"
+#include "windows/AfterFirstPaint.h"
+#include "windows/Main.h"
+#include "windows/MessageService.h"
+#include "windows/WaitingHooks.h"
+#include "windows/WindowStyle.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -10,6 +10,9 @@ stage_start=$SECONDS
 stage_done() { echo "== $1: $((SECONDS - stage_start)) s (total $SECONDS s)"; stage_start=$SECONDS; }
 
 bash scripts/setup.sh
+# The layers' include rules, before anything is built: a break fails in a second, with its file
+# and line, rather than after the build or not at all.
+bash scripts/check_layers.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Compiler results are shared between clones of the repository in other folders (CI builds a
 # fresh clone): paths below the checkout are hashed as relative ones.
@@ -25,8 +28,8 @@ stage_done "build and tests"
 # loader's stop and failure paths, the search indexes built for two threads at once, and
 # libGravik's threads, locks and logs.
 cmake --preset tsan >/dev/null
-tsan_tests=(tests/test_startup tests/test_tabular_loader tests/test_admin_keyword_files tests/test_find_job
-            tests/test_search_indexes tests/test_loader_slots
+tsan_tests=(tests/engine/test_startup tests/engine/test_tabular_loader tests/engine/test_admin_keyword_files
+            tests/find/test_find_job tests/windows/logic/test_search_indexes tests/engine/test_loader_slots
             baselib/tests/gravik_thread_test
             baselib/tests/gravik_sync_test baselib/tests/gravik_ipcmutex_test baselib/tests/gravik_log_test)
 cmake --build --preset tsan -j "$jobs" --target $(for t in "${tsan_tests[@]}"; do basename "$t"; done)
@@ -51,8 +54,9 @@ if [ "${TABULON_FULL_CHECKS:-0}" = 1 ]; then
   sh fuzz/run_fuzzers.sh 20
   stage_done "fuzz smoke"
 else
-  cmake --preset gravik-asan >/dev/null
-  cmake --build --preset gravik-asan -j "$jobs"
-  ctest --preset gravik-asan -j "$jobs"
+  # libGravik configured alone (its own presets in baselib/), which also keeps it buildable
+  # without the program.
+  (cd baselib && cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" &&
+    ctest --preset asan -j "$jobs")
   stage_done "AddressSanitizer and UndefinedBehaviorSanitizer (libGravik)"
 fi

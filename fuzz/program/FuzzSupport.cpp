@@ -1,13 +1,13 @@
 #include "FuzzSupport.h"
 
-#include "CodeQueries.h"
-#include "DataSets.h"
-#include "EmbeddedResources.h"
-#include "EngineGlobals.h"
-#include "IndexLoader.h"
-#include "LoaderMessages.h"
-#include "TabularCounts.h"
-#include "TabularLoader.h"
+#include "engine/CodeQueries.h"
+#include "engine/DataSets.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/EngineGlobals.h"
+#include "engine/IndexLoader.h"
+#include "engine/LoaderMessages.h"
+#include "engine/TabularCounts.h"
+#include "engine/TabularLoader.h"
 
 #include <QDir>
 

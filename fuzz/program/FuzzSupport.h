@@ -3,8 +3,8 @@
 // whatever they built, even from a document they gave up on.
 #pragma once
 
-#include "IndexModel.h"
-#include "TabularModel.h"
+#include "engine/IndexModel.h"
+#include "engine/TabularModel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,10 +9,10 @@
 //  - a password: a fresh minimum-cost line and the earlier reversed-Base64 form both accept it.
 #include "FuzzSupport.h"
 
-#include "AccountNames.h"
-#include "DelimitedText.h"
-#include "PasswordHash.h"
-#include "TextLines.h"
+#include "engine/AccountNames.h"
+#include "engine/DelimitedText.h"
+#include "engine/PasswordHash.h"
+#include "engine/TextLines.h"
 
 #include <QRegularExpression>
 

@@ -4,8 +4,8 @@
 // is trimmed and holds no line break.
 #include "FuzzSupport.h"
 
-#include "CheckCommand.h"
-#include "LoadState.h"
+#include "cli/CheckCommand.h"
+#include "engine/LoadState.h"
 
 #include <QBuffer>
 

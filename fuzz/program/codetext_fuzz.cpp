@@ -4,9 +4,9 @@
 // a small loaded list.
 #include "FuzzSupport.h"
 
-#include "CodeQueries.h"
-#include "IndexCodeText.h"
-#include "LoadState.h"
+#include "engine/CodeQueries.h"
+#include "engine/LoadState.h"
+#include "windows/logic/IndexCodeText.h"
 
 #include <QRegularExpression>
 

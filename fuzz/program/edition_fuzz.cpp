@@ -8,7 +8,7 @@
 // again it reads back to the same contents, and writing those gives the same bytes.
 #include "FuzzSupport.h"
 
-#include "EditionFile.h"
+#include "engine/EditionFile.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>

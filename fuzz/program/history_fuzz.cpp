@@ -3,9 +3,9 @@
 // lost, split or altered), apart from the one search recorded.
 #include "FuzzSupport.h"
 
-#include "EngineGlobals.h"
-#include "SearchHistory.h"
-#include "TextLines.h"
+#include "engine/EngineGlobals.h"
+#include "engine/SearchHistory.h"
+#include "engine/TextLines.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // must form sound terms: parent links, levels, line counts and full titles.
 #include "FuzzSupport.h"
 
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
     if (ASize < 1)

@@ -4,9 +4,9 @@
 // at least as often as codes carry it, and three-character codes only when asked for.
 #include "FuzzSupport.h"
 
-#include "EngineGlobals.h"
-#include "TextDataSets.h"
-#include "TextLines.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextDataSets.h"
+#include "engine/TextLines.h"
 
 #include <QHash>
 #include <QSet>

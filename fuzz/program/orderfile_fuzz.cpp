@@ -3,8 +3,8 @@
 // counted order-file line (or per valid one), and the line parser must agree with the counts.
 #include "FuzzSupport.h"
 
-#include "OrderFile.h"
-#include "TextLines.h"
+#include "engine/TextLines.h"
+#include "engine/admin/OrderFile.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 // other key of every section reading as before and every other line of the file as it was.
 #include "FuzzSupport.h"
 
-#include "IniProfile.h"
-#include "TextLines.h"
+#include "engine/TextLines.h"
+#include "platform/IniProfile.h"
 
 #include <QFile>
 

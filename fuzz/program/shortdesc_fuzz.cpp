@@ -2,10 +2,10 @@
 // the text has lines of ten characters, and give each code the description of its first line.
 #include "FuzzSupport.h"
 
-#include "DataSets.h"
-#include "DelimitedText.h"
-#include "EngineGlobals.h"
-#include "TextDataSets.h"
+#include "engine/DataSets.h"
+#include "engine/DelimitedText.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextDataSets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
     FuzzQuiet();

@@ -3,7 +3,7 @@
 // the code lists of every node, and the category index finds what the list holds.
 #include "FuzzSupport.h"
 
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
     const int state = FuzzLoadTabular(FuzzBytes(AData, ASize));

@@ -4,8 +4,8 @@
 // rest is read as a zlib stream (odd) or as an uncompressed document (even).
 #include "FuzzSupport.h"
 
-#include "Compression.h"
-#include "XmlChildReader.h"
+#include "engine/Compression.h"
+#include "engine/XmlChildReader.h"
 
 #include <algorithm>
 #include <sstream>

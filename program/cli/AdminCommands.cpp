@@ -1,10 +1,10 @@
-#include "AdminCommands.h"
+#include "cli/AdminCommands.h"
 
-#include "CodeKeywordDerivation.h"
-#include "Compression.h"
-#include "ExceptionRules.h"
-#include "LoaderMessages.h"
-#include "OrderFile.h"
+#include "engine/Compression.h"
+#include "engine/LoaderMessages.h"
+#include "engine/admin/CodeKeywordDerivation.h"
+#include "engine/admin/ExceptionRules.h"
+#include "engine/admin/OrderFile.h"
 
 #include <QDir>
 

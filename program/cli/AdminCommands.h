@@ -2,7 +2,7 @@
 // them at build time, tabulon-cli offers them too.
 #pragma once
 
-#include "CommandTable.h"
+#include "cli/CommandTable.h"
 
 #include <QStringList>
 #include <QTextStream>

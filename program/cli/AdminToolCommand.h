@@ -2,7 +2,7 @@
 // default files (in the program folder, named for the embedded edition) as the window.
 #pragma once
 
-#include "CommandTable.h"
+#include "cli/CommandTable.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,9 +1,9 @@
-#include "CheckCommand.h"
+#include "cli/CheckCommand.h"
 
-#include "CliSupport.h"
-#include "CodeLookup.h"
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
+#include "cli/CliSupport.h"
+#include "cli/CodeLookup.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
 
 #include <QFile>
 #include <QJsonArray>

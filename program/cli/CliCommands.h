@@ -1,7 +1,7 @@
 // The commands of tabulon-cli, runnable in-process so that tests can drive them.
 #pragma once
 
-#include "CommandTable.h"
+#include "cli/CommandTable.h"
 
 #include <QStringList>
 #include <QTextStream>

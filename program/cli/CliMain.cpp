@@ -1,6 +1,6 @@
 // tabulon-cli: the Tabulon data engine for scripts and terminals.
-#include "CliCommands.h"
-#include "SearchIndexes.h"
+#include "cli/CliCommands.h"
+#include "windows/logic/SearchIndexes.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "DataEngine.h"
+#include "engine/DataEngine.h"
 
 #include <algorithm>
 

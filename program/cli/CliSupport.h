@@ -2,15 +2,14 @@
 // the error prefix, code-text normalisation and option parsing.
 #pragma once
 
-#include "ExitStatus.h"
-#include "LoadState.h"
+#include "cli/ExitStatus.h"
+#include "engine/LoadState.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
 #include <initializer_list>
-
 
 // Every message on the error stream starts with this.
 inline constexpr const char* kCliPrefix = "tabulon-cli: ";

@@ -1,9 +1,9 @@
-#include "CodeCommand.h"
+#include "cli/CodeCommand.h"
 
-#include "CliSupport.h"
-#include "CodeLookup.h"
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
+#include "cli/CliSupport.h"
+#include "cli/CodeLookup.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "CodeLookup.h"
+#include "cli/CodeLookup.h"
 
-#include "CliSupport.h"
-#include "CodeQueries.h"
+#include "cli/CliSupport.h"
+#include "engine/CodeQueries.h"
 
 namespace {
 const TCharDef* SeventhEntry(const TCodeInfo& ALeaf, const QString& AChar) {

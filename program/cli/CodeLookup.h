@@ -3,7 +3,7 @@
 // and a walk down its own subtree; nothing scans the whole list.
 #pragma once
 
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 #include <QString>
 

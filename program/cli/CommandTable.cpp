@@ -1,4 +1,4 @@
-#include "CommandTable.h"
+#include "cli/CommandTable.h"
 
 const TCommand* FindCommand(const TCommandTable& ATable, const QString& AName) {
     for (const TCommand& command : ATable)

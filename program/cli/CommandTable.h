@@ -5,7 +5,7 @@
 // shares, and the operations of "admin".
 #pragma once
 
-#include "ExitStatus.h"
+#include "cli/ExitStatus.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // tabulon-dataprep: the administrator operations the build runs to prepare the data sets.
-#include "AdminCommands.h"
+#include "cli/AdminCommands.h"
 
 #include <QCoreApplication>
 

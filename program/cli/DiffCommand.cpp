@@ -1,8 +1,8 @@
-#include "DiffCommand.h"
+#include "cli/DiffCommand.h"
 
-#include "CliSupport.h"
-#include "DiffSource.h"
-#include "TextHelpers.h"
+#include "cli/CliSupport.h"
+#include "cli/DiffSource.h"
+#include "engine/TextHelpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

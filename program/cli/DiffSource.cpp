@@ -1,12 +1,12 @@
-#include "DiffSource.h"
+#include "cli/DiffSource.h"
 
-#include "CliSupport.h"
-#include "DataEngine.h"
-#include "DataSets.h"
-#include "Edition.h"
-#include "EngineGlobals.h"
-#include "OrderFile.h"
-#include "TabularLoader.h"
+#include "cli/CliSupport.h"
+#include "engine/DataEngine.h"
+#include "engine/DataSets.h"
+#include "engine/Edition.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularLoader.h"
+#include "engine/admin/OrderFile.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // says which of these it is.
 #pragma once
 
-#include "DiffCommand.h"
+#include "cli/DiffCommand.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "FindCommand.h"
+#include "cli/FindCommand.h"
 
-#include "CliSupport.h"
-#include "DataEngine.h"
-#include "FindIndexJob.h"
-#include "Waiting.h"
+#include "cli/CliSupport.h"
+#include "engine/DataEngine.h"
+#include "engine/Waiting.h"
+#include "find/FindIndexJob.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

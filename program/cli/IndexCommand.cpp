@@ -1,7 +1,7 @@
-#include "IndexCommand.h"
+#include "cli/IndexCommand.h"
 
-#include "CliSupport.h"
-#include "EngineGlobals.h"
+#include "cli/CliSupport.h"
+#include "engine/EngineGlobals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

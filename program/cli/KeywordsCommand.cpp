@@ -1,8 +1,8 @@
-#include "KeywordsCommand.h"
+#include "cli/KeywordsCommand.h"
 
-#include "CliSupport.h"
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
+#include "cli/CliSupport.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
 
 #include <algorithm>
 #include <vector>

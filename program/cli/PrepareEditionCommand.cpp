@@ -1,9 +1,9 @@
-#include "PrepareEditionCommand.h"
+#include "cli/PrepareEditionCommand.h"
 
-#include "BuildConfig.h"
-#include "CliSupport.h"
-#include "EmbeddedResources.h"
-#include "PrepareEdition.h"
+#include "cli/CliSupport.h"
+#include "engine/BuildConfig.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/admin/PrepareEdition.h"
 
 #include <QDate>
 

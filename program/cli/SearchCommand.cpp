@@ -1,8 +1,8 @@
-#include "SearchCommand.h"
+#include "cli/SearchCommand.h"
 
-#include "CliSupport.h"
-#include "EngineGlobals.h"
-#include "KeywordSearchEngine.h"
+#include "cli/CliSupport.h"
+#include "engine/EngineGlobals.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

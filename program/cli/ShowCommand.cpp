@@ -1,11 +1,11 @@
-#include "ShowCommand.h"
+#include "cli/ShowCommand.h"
 
-#include "CliSupport.h"
-#include "CodeLookup.h"
-#include "CodeQueries.h"
-#include "CodeNavigation.h"
-#include "CodeTextLayout.h"
-#include "EngineGlobals.h"
+#include "cli/CliSupport.h"
+#include "cli/CodeLookup.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "windows/logic/CodeNavigation.h"
+#include "windows/logic/CodeTextLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "AccountNames.h"
+#include "engine/AccountNames.h"
 
 #include <QStringDecoder>
 

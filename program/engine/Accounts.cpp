@@ -1,11 +1,11 @@
-#include "Accounts.h"
+#include "engine/Accounts.h"
 
-#include "AccountNames.h"
-#include "DelimitedText.h"
-#include "EngineGlobals.h"
-#include "FileMasks.h"
-#include "Folders.h"
-#include "TextLines.h"
+#include "engine/AccountNames.h"
+#include "engine/DelimitedText.h"
+#include "engine/EngineGlobals.h"
+#include "engine/FileMasks.h"
+#include "engine/TextLines.h"
+#include "platform/Folders.h"
 
 #include <QFileInfo>
 

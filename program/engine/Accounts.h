@@ -4,7 +4,7 @@
 // atomically and readable by their owner only.
 #pragma once
 
-#include "PasswordHash.h"
+#include "engine/PasswordHash.h"
 
 #include <QString>
 #include <QStringList>

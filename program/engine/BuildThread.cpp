@@ -1,11 +1,11 @@
-#include "BuildThread.h"
+#include "engine/BuildThread.h"
 
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "IndexLoader.h"
-#include "LoaderSlots.h"
-#include "TabularLoader.h"
-#include "TextDataSets.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "engine/IndexLoader.h"
+#include "engine/LoaderSlots.h"
+#include "engine/TabularLoader.h"
+#include "engine/TextDataSets.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "CodeQueries.h"
+#include "engine/CodeQueries.h"
 
-#include "EngineGlobals.h"
-#include "Waiting.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Waiting.h"
 
 #include <QHash>
 

@@ -3,7 +3,7 @@
 // their seventh characters. They read the tabular list and change nothing.
 #pragma once
 
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 #include <QString>
 #include <QStringList>

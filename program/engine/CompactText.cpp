@@ -1,5 +1,4 @@
-#include "CompactText.h"
-
+#include "engine/CompactText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Compression.h"
+#include "engine/Compression.h"
 
-#include "TextLines.h"
+#include "engine/TextLines.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,11 +1,11 @@
-#include "DataEngine.h"
+#include "engine/DataEngine.h"
 
-#include "Accounts.h"
-#include "DataSets.h"
-#include "EmbeddedResources.h"
-#include "EngineGlobals.h"
-#include "Folders.h"
-#include "StorageMessages.h"
+#include "engine/Accounts.h"
+#include "engine/DataSets.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/EngineGlobals.h"
+#include "engine/StorageMessages.h"
+#include "platform/Folders.h"
 
 #include <stdexcept>
 

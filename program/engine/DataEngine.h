@@ -1,8 +1,8 @@
 // Start-up and shutdown of the data engine.
 #pragma once
 
-#include "BuildThread.h"
-#include "LoadState.h"
+#include "engine/BuildThread.h"
+#include "engine/LoadState.h"
 
 #include <memory>
 #include <vector>

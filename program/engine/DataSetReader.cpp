@@ -1,4 +1,4 @@
-#include "DataSetReader.h"
+#include "engine/DataSetReader.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 // data sets use it to keep only a piece of the text alive instead of the whole.
 #pragma once
 
-#include "DataSets.h"
+#include "engine/DataSets.h"
 
 #include <cstddef>
 #include <cstdint>

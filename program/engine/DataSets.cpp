@@ -1,6 +1,6 @@
-#include "DataSets.h"
+#include "engine/DataSets.h"
 
-#include "Compression.h"
+#include "engine/Compression.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "DelimitedText.h"
+#include "engine/DelimitedText.h"
 
 static bool IsBlankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
 

@@ -1,7 +1,7 @@
-#include "Edition.h"
+#include "engine/Edition.h"
 
-#include "BuildConfig.h"
-#include "EngineGlobals.h"
+#include "engine/BuildConfig.h"
+#include "engine/EngineGlobals.h"
 
 #include <memory>
 #include <vector>

@@ -7,8 +7,8 @@
 // bytes to the loaders, and they are never freed (a loader may still read them at exit).
 #pragma once
 
-#include "EditionFile.h"
-#include "EmbeddedResources.h"
+#include "engine/EditionFile.h"
+#include "engine/EmbeddedResources.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "EditionFile.h"
+#include "engine/EditionFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>

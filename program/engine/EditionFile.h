@@ -17,7 +17,7 @@
 // checked before anything of the payload is used.
 #pragma once
 
-#include "DataSets.h"
+#include "engine/DataSets.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "EmbeddedResources.h"
+#include "engine/EmbeddedResources.h"
 
-#include "Edition.h"
+#include "engine/Edition.h"
 
 const TEmbeddedResource* FindEmbeddedResource(const QString& AName) {
     for (const TEmbeddedResource& resource : ResourcesInUse())

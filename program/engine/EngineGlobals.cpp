@@ -1,7 +1,7 @@
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
 
-#include "Accounts.h"
-#include "BuildConfig.h"
+#include "engine/Accounts.h"
+#include "engine/BuildConfig.h"
 
 QString DataYear = QStringLiteral(TABULON_DATA_YEAR);
 const QString ProgramDataYear = QStringLiteral(TABULON_DATA_YEAR);

@@ -4,11 +4,11 @@
 // running at exit never touches a destroyed container).
 #pragma once
 
-#include "IndexModel.h"
-#include "KeywordModel.h"
-#include "LoadState.h"
-#include "ShortDescMap.h"
-#include "TabularModel.h"
+#include "engine/IndexModel.h"
+#include "engine/KeywordModel.h"
+#include "engine/LoadState.h"
+#include "engine/ShortDescMap.h"
+#include "engine/TabularModel.h"
 
 #include <QHash>
 #include <QString>

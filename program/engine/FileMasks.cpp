@@ -1,4 +1,4 @@
-#include "FileMasks.h"
+#include "engine/FileMasks.h"
 
 #include <QDir>
 #include <QFileInfo>

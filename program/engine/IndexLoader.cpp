@@ -1,8 +1,8 @@
-#include "IndexLoader.h"
+#include "engine/IndexLoader.h"
 
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "XmlLoaderFrame.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/XmlLoaderFrame.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Builds the letters and terms of the four index data sets on loader threads 1 to 4.
 #pragma once
 
-#include "IndexModel.h"
-#include "LoadState.h"
+#include "engine/IndexModel.h"
+#include "engine/LoadState.h"
 
 #include <memory>
 #include <pugixml.hpp>

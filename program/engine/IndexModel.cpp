@@ -1,4 +1,4 @@
-#include "IndexModel.h"
+#include "engine/IndexModel.h"
 
 QString TTerm::GetFullTitle(bool AShowManif) const {
     QString title = FTitle;

@@ -2,9 +2,9 @@
 // main terms, and terms with their references, code, table cells and sub-terms.
 #pragma once
 
-#include "CompactText.h"
-#include "TableCells.h"
-#include "TabularModel.h"
+#include "engine/CompactText.h"
+#include "engine/TableCells.h"
+#include "engine/TabularModel.h"
 
 #include <array>
 #include <variant>

@@ -1,6 +1,6 @@
-#include "KeywordListBuilder.h"
+#include "engine/KeywordListBuilder.h"
 
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // The lists it leaves are exactly those the single calls would have left.
 #pragma once
 
-#include "KeywordModel.h"
+#include "engine/KeywordModel.h"
 
 #include <QHash>
 #include <QString>

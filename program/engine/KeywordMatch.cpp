@@ -1,7 +1,7 @@
-#include "KeywordMatch.h"
+#include "engine/KeywordMatch.h"
 
-#include "TextDataSets.h"
-#include "TextHelpers.h"
+#include "engine/TextDataSets.h"
+#include "engine/TextHelpers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Keyword-mode matching of a category against search keywords.
 #pragma once
 
-#include "KeywordModel.h"
-#include "TabularModel.h"
+#include "engine/KeywordModel.h"
+#include "engine/TabularModel.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "KeywordModel.h"
+#include "engine/KeywordModel.h"
 
 #include <algorithm>
 

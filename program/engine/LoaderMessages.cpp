@@ -1,4 +1,4 @@
-#include "LoaderMessages.h"
+#include "engine/LoaderMessages.h"
 
 #include <condition_variable>
 #include <cstdio>

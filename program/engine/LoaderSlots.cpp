@@ -1,4 +1,4 @@
-#include "LoaderSlots.h"
+#include "engine/LoaderSlots.h"
 
 void TLoaderSlots::Acquire(int ARank) {
     std::unique_lock lock(FMutex);

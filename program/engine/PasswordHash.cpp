@@ -1,7 +1,7 @@
-#include "PasswordHash.h"
+#include "engine/PasswordHash.h"
 
-#include "AccountNames.h"
-#include "Pbkdf2.h"
+#include "engine/AccountNames.h"
+#include "engine/Pbkdf2.h"
 
 #include <QRegularExpression>
 #include <QStringList>

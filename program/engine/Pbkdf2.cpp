@@ -1,4 +1,4 @@
-#include "Pbkdf2.h"
+#include "engine/Pbkdf2.h"
 
 #include <sodium.h>
 

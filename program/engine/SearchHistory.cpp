@@ -1,8 +1,8 @@
-#include "SearchHistory.h"
+#include "engine/SearchHistory.h"
 
-#include "EngineGlobals.h"
-#include "StorageMessages.h"
-#include "TextLines.h"
+#include "engine/EngineGlobals.h"
+#include "engine/StorageMessages.h"
+#include "engine/TextLines.h"
 
 void RecordSearch(QStringList& AHistory, const QString& AText) {
     if (AText.isEmpty())

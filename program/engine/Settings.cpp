@@ -1,8 +1,8 @@
-#include "Settings.h"
+#include "engine/Settings.h"
 
-#include "EngineGlobals.h"
-#include "IniProfile.h"
-#include "StorageMessages.h"
+#include "engine/EngineGlobals.h"
+#include "engine/StorageMessages.h"
+#include "platform/IniProfile.h"
 
 namespace {
 const QString kSection = QStringLiteral("Config");

@@ -1,7 +1,7 @@
 // Exception rules of seventh characters: parsing of rule texts such as "6:7;6:8" and the test
 // of a code against them.
-#include "DelimitedText.h"
-#include "TabularModel.h"
+#include "engine/DelimitedText.h"
+#include "engine/TabularModel.h"
 
 #include <stdexcept>
 

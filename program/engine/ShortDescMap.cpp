@@ -1,4 +1,4 @@
-#include "ShortDescMap.h"
+#include "engine/ShortDescMap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "StorageMessages.h"
+#include "engine/StorageMessages.h"
 
-#include "Folders.h"
+#include "platform/Folders.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 // folder cannot be made hears about it once, not at every write. User-interface thread only.
 #pragma once
 
-#include "LoaderMessages.h"
+#include "engine/LoaderMessages.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TableCells.h"
+#include "engine/TableCells.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TabularCounts.h"
+#include "engine/TabularCounts.h"
 
 static int CountNodes(const TCodeInfo& ACode) {
     int count = 1;

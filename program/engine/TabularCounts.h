@@ -2,7 +2,7 @@
 // administrator's statistics report.
 #pragma once
 
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 struct TTabularCounts {
     int Chapters = 0;

@@ -1,9 +1,9 @@
-#include "TabularLoader.h"
+#include "engine/TabularLoader.h"
 
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "XmlLoaderFrame.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/XmlLoaderFrame.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Builds IntroductionData and ChapterList from the embedded tabular list on loader thread 0.
 #pragma once
 
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 #include <memory>
 #include <pugixml.hpp>

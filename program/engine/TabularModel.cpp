@@ -1,4 +1,4 @@
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 namespace {
 // Every note list of one kind has the same heading word and indent; the lists share one copy of

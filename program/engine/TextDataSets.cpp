@@ -1,12 +1,12 @@
-#include "TextDataSets.h"
+#include "engine/TextDataSets.h"
 
-#include "DataSetReader.h"
-#include "DataSets.h"
-#include "DelimitedText.h"
-#include "EngineGlobals.h"
-#include "KeywordListBuilder.h"
-#include "LoaderMessages.h"
-#include "TextHelpers.h"
+#include "engine/DataSetReader.h"
+#include "engine/DataSets.h"
+#include "engine/DelimitedText.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KeywordListBuilder.h"
+#include "engine/LoaderMessages.h"
+#include "engine/TextHelpers.h"
 
 #include <QFile>
 #include <QStringDecoder>

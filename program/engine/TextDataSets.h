@@ -2,7 +2,7 @@
 // descriptions, and the keyword look-ups other parts call.
 #pragma once
 
-#include "KeywordModel.h"
+#include "engine/KeywordModel.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "engine/TextHelpers.h"
 
 void AddUniqueString(QStringList& AList, const QString& AStr) {
     if (!AStr.isEmpty() && !AList.contains(AStr, Qt::CaseSensitive))

@@ -1,6 +1,6 @@
-#include "TextLines.h"
+#include "engine/TextLines.h"
 
-#include "TextDecoding.h"
+#include "platform/TextDecoding.h"
 
 #include <QFile>
 #include <QSaveFile>

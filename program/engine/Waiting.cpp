@@ -1,4 +1,4 @@
-#include "Waiting.h"
+#include "engine/Waiting.h"
 
 #include <chrono>
 #include <thread>

@@ -4,7 +4,7 @@
 // a message during the wait would never be answered.
 #pragma once
 
-#include "LoadState.h"
+#include "engine/LoadState.h"
 
 class TWaitingHooks {
 public:

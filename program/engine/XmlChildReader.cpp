@@ -1,4 +1,4 @@
-#include "XmlChildReader.h"
+#include "engine/XmlChildReader.h"
 
 #include <algorithm>
 #include <cstring>

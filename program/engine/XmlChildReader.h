@@ -13,8 +13,8 @@
 // refused (NUL is no character of XML), where pugixml would read it as ending there.
 #pragma once
 
-#include "DataSetReader.h"
-#include "DataSets.h"
+#include "engine/DataSetReader.h"
+#include "engine/DataSets.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
-#include "XmlLoaderFrame.h"
+#include "engine/XmlLoaderFrame.h"
 
-#include "LoaderMessages.h"
-#include "XmlChildReader.h"
+#include "engine/LoaderMessages.h"
+#include "engine/XmlChildReader.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 // to the state meanwhile.
 #pragma once
 
-#include "DataSets.h"
-#include "LoadState.h"
+#include "engine/DataSets.h"
+#include "engine/LoadState.h"
 
 #include <QString>
 

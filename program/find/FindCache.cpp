@@ -1,10 +1,10 @@
-#include "FindCache.h"
+#include "find/FindCache.h"
 
-#include "DataSets.h"
-#include "EmbeddedResources.h"
-#include "EngineGlobals.h"
-#include "FindSynonyms.h"
-#include "Folders.h"
+#include "engine/DataSets.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/EngineGlobals.h"
+#include "find/FindSynonyms.h"
+#include "platform/Folders.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // never see half an index; a cache folder that cannot be written gives an index in memory.
 #pragma once
 
-#include "FindIndex.h"
+#include "find/FindIndex.h"
 
 #include <QString>
 

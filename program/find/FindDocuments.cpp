@@ -1,7 +1,6 @@
-#include "FindDocuments.h"
+#include "find/FindDocuments.h"
 
-#include "FindText.h"
-
+#include "find/FindText.h"
 
 #include <algorithm>
 #include <optional>

@@ -4,7 +4,7 @@
 // search library is involved here.
 #pragma once
 
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
 
 #include <QHash>
 #include <QString>

@@ -5,7 +5,7 @@
 // A TFindIndex is used by one thread at a time (the user-interface thread, or a command).
 #pragma once
 
-#include "FindDocuments.h"
+#include "find/FindDocuments.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // writer and the search.
 #pragma once
 
-#include "FindIndex.h"
+#include "find/FindIndex.h"
 
 #include <xapian.h>
 

@@ -1,7 +1,7 @@
-#include "FindIndexJob.h"
+#include "find/FindIndexJob.h"
 
-#include "DataEngine.h"
-#include "EngineGlobals.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // (the data sets need not be loaded for that), else waits for the loaders it needs and builds it.
 #pragma once
 
-#include "FindCache.h"
-#include "LoadState.h"
+#include "engine/LoadState.h"
+#include "find/FindCache.h"
 
 // 0 before the job starts, 1 while it opens or builds, 2 ready, -1 failed, -2 stopped.
 extern TLoadState FindIndexLoadState;

@@ -1,9 +1,9 @@
 // Writing the find index: the documents' texts become stemmed terms weighted by their field,
 // their words feed the spelling table, and each code gets a boolean term for code queries.
-#include "FindIndexImpl.h"
+#include "find/FindIndexImpl.h"
 
-#include "FindText.h"
-#include "Folders.h"
+#include "find/FindText.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>

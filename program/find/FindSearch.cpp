@@ -1,9 +1,9 @@
 // Searching the find index: code queries, then word queries with synonyms, prefix matching of
 // the word being typed, spelling correction of unknown words, and the ranking rules.
-#include "FindIndexImpl.h"
+#include "find/FindIndexImpl.h"
 
-#include "FindSynonyms.h"
-#include "FindText.h"
+#include "find/FindSynonyms.h"
+#include "find/FindText.h"
 
 #include <QSet>
 

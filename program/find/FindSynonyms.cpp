@@ -1,6 +1,6 @@
-#include "FindSynonyms.h"
+#include "find/FindSynonyms.h"
 
-#include "FindText.h"
+#include "find/FindText.h"
 
 // Generated at configure time from synonyms.txt.
 extern const char* const kFindSynonymText;

@@ -1,6 +1,6 @@
-#include "FindText.h"
+#include "find/FindText.h"
 
-#include "TextHelpers.h"
+#include "engine/TextHelpers.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "IniProfile.h"
+#include "platform/IniProfile.h"
 
-#include "TextDecoding.h"
+#include "platform/TextDecoding.h"
 
 #include <QFile>
 #include <QSaveFile>

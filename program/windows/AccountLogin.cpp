@@ -1,11 +1,11 @@
-#include "AccountLogin.h"
+#include "windows/AccountLogin.h"
 
-#include "AccountNames.h"
-#include "Accounts.h"
-#include "MessageService.h"
-#include "ModalResults.h"
-#include "WindowStyle.h"
+#include "engine/AccountNames.h"
+#include "engine/Accounts.h"
 #include "ui_AccountLogin.h"
+#include "windows/MessageService.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowStyle.h"
 
 #include <QComboBox>
 #include <QFileInfo>

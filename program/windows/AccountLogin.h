@@ -4,8 +4,8 @@
 // current when the result is TDialogResult::Ok, and does nothing on TDialogResult::Cancel.
 #pragma once
 
-#include "EngineGlobals.h"
-#include "PasswordHash.h"
+#include "engine/EngineGlobals.h"
+#include "engine/PasswordHash.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "AfterFirstPaint.h"
+#include "windows/AfterFirstPaint.h"
 
 #include <QEvent>
 #include <QObject>

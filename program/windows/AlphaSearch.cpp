@@ -1,8 +1,8 @@
-#include "AlphaSearch.h"
+#include "windows/AlphaSearch.h"
 
-#include "Paging.h"
-#include "WindowStyle.h"
 #include "ui_AlphaSearch.h"
+#include "windows/WindowStyle.h"
+#include "windows/logic/Paging.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -14,8 +14,8 @@
 // main-term window, Back goes back one level, Quit quits the program.
 #pragma once
 
-#include "IndexCodeText.h"
-#include "TermLevelWindow.h"
+#include "windows/TermLevelWindow.h"
+#include "windows/logic/IndexCodeText.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "BrowserHelpers.h"
+#include "windows/BrowserHelpers.h"
 
-#include "EngineGlobals.h"
-#include "MessageService.h"
-#include "TermDataSet.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Waiting.h"
+#include "windows/MessageService.h"
+#include "windows/TermDataSet.h"
+#include "windows/WindowStyle.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -3,7 +3,7 @@
 // sub-terms are listed, and the search of the list they show.
 #pragma once
 
-#include "IndexSearch.h"
+#include "windows/logic/IndexSearch.h"
 
 #include <QList>
 

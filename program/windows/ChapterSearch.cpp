@@ -1,16 +1,16 @@
-#include "ChapterSearch.h"
+#include "windows/ChapterSearch.h"
 
-#include "BrowserHelpers.h"
-#include "CodeNavigation.h"
-#include "EngineGlobals.h"
-#include "Find.h"
-#include "KeywordSearch.h"
-#include "ModalResults.h"
-#include "ScreenFit.h"
-#include "Settings.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Settings.h"
+#include "engine/Waiting.h"
 #include "ui_ChapterSearch.h"
+#include "windows/BrowserHelpers.h"
+#include "windows/Find.h"
+#include "windows/KeywordSearch.h"
+#include "windows/ModalResults.h"
+#include "windows/ScreenFit.h"
+#include "windows/WindowStyle.h"
+#include "windows/logic/CodeNavigation.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

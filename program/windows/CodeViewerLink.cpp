@@ -1,6 +1,6 @@
-#include "CodeViewerLink.h"
+#include "windows/CodeViewerLink.h"
 
-#include "KeywordSearch.h"
+#include "windows/KeywordSearch.h"
 
 TCodeOpener DefaultCodeOpener(TMessageService& AMessages) {
     return [&AMessages](QWidget* AParent, const QString& ACode) {

@@ -1,10 +1,10 @@
-#include "DrugNeopSearch.h"
+#include "windows/DrugNeopSearch.h"
 
-#include "GridHeaderRow.h"
-#include "IndexCodeText.h"
-#include "Paging.h"
-#include "WindowStyle.h"
 #include "ui_DrugNeopSearch.h"
+#include "windows/GridHeaderRow.h"
+#include "windows/WindowStyle.h"
+#include "windows/logic/IndexCodeText.h"
+#include "windows/logic/Paging.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -14,7 +14,7 @@
 // table: to the first level), Back one level back, Quit quits the program.
 #pragma once
 
-#include "TermLevelWindow.h"
+#include "windows/TermLevelWindow.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
-#include "Favorites.h"
+#include "windows/Favorites.h"
 
-#include "Accounts.h"
-#include "BrowserHelpers.h"
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "MessageService.h"
-#include "ModalResults.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
+#include "engine/Accounts.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Waiting.h"
 #include "ui_Favorites.h"
+#include "windows/BrowserHelpers.h"
+#include "windows/MessageService.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowStyle.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -9,7 +9,7 @@
 // Quit), Back for Escape or Close.
 #pragma once
 
-#include "CodeViewerLink.h"
+#include "windows/CodeViewerLink.h"
 
 #include <QDialog>
 

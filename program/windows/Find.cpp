@@ -1,14 +1,14 @@
-#include "Find.h"
+#include "windows/Find.h"
 
-#include "BrowserHelpers.h"
-#include "EngineGlobals.h"
-#include "FindIndexJob.h"
-#include "MessageService.h"
-#include "ModalResults.h"
-#include "ScreenFit.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Waiting.h"
+#include "find/FindIndexJob.h"
 #include "ui_Find.h"
+#include "windows/BrowserHelpers.h"
+#include "windows/MessageService.h"
+#include "windows/ModalResults.h"
+#include "windows/ScreenFit.h"
+#include "windows/WindowStyle.h"
 
 #include <QClipboard>
 #include <QHeaderView>

@@ -12,8 +12,8 @@
 // viewer returned Quit), TSearchResult::Back for Escape and Back.
 #pragma once
 
-#include "CodeViewerLink.h"
-#include "FindIndex.h"
+#include "find/FindIndex.h"
+#include "windows/CodeViewerLink.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "FontCharMetrics.h"
+#include "windows/FontCharMetrics.h"
 
 #include <QFontMetricsF>
 

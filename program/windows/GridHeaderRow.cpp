@@ -1,4 +1,4 @@
-#include "GridHeaderRow.h"
+#include "windows/GridHeaderRow.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "InfoOf7Code.h"
+#include "windows/InfoOf7Code.h"
 
-#include "ModalResults.h"
-#include "WindowStyle.h"
 #include "ui_InfoOf7Code.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowStyle.h"
 
 TfrmInfoOf7Code::TfrmInfoOf7Code(QWidget* AParent)
     : QDialog(AParent, DialogWindowFlags),

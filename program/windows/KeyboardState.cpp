@@ -1,4 +1,4 @@
-#include "KeyboardState.h"
+#include "windows/KeyboardState.h"
 
 #include <QGuiApplication>
 

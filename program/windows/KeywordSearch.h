@@ -17,9 +17,9 @@
 // suggestions nor the history panel is open: Escape closes those first).
 #pragma once
 
-#include "CodeNavigation.h"
-#include "CodeTextLayout.h"
-#include "KeywordSearchEngine.h"
+#include "windows/logic/CodeNavigation.h"
+#include "windows/logic/CodeTextLayout.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "KeywordSearchBox.h"
+#include "windows/KeywordSearchBox.h"
 
-#include "EngineGlobals.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Waiting.h"
+#include "windows/WindowStyle.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

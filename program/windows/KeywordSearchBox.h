@@ -23,7 +23,7 @@
 // object sets their look and behaviour and must be destroyed before them.
 #pragma once
 
-#include "KeywordSearchEngine.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
 #include <QObject>
 #include <QString>

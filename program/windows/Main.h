@@ -5,8 +5,8 @@
 // it closes. Closing it asks the loaders to stop and ends the run.
 #pragma once
 
-#include "PasswordHash.h"
-#include "SearchWindows.h"
+#include "engine/PasswordHash.h"
+#include "windows/SearchWindows.h"
 
 #include <QPixmap>
 #include <QUrl>

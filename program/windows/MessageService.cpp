@@ -1,4 +1,4 @@
-#include "MessageService.h"
+#include "windows/MessageService.h"
 
 #include <QApplication>
 #include <QMetaObject>

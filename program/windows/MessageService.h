@@ -11,7 +11,7 @@
 // Tests install a script that answers instead of a real box and sees every request.
 #pragma once
 
-#include "LoaderMessages.h"
+#include "engine/LoaderMessages.h"
 
 #include <QMessageBox>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "ScreenFit.h"
+#include "windows/ScreenFit.h"
 
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,14 +1,14 @@
-#include "SearchWindows.h"
+#include "windows/SearchWindows.h"
 
-#include "AdministratorTool.h"
-#include "AlphaSearch.h"
-#include "ChapterSearch.h"
-#include "Accounts.h"
-#include "DrugNeopSearch.h"
-#include "EngineGlobals.h"
-#include "Favorites.h"
-#include "Find.h"
-#include "KeywordSearch.h"
+#include "engine/Accounts.h"
+#include "engine/EngineGlobals.h"
+#include "windows/AdministratorTool.h"
+#include "windows/AlphaSearch.h"
+#include "windows/ChapterSearch.h"
+#include "windows/DrugNeopSearch.h"
+#include "windows/Favorites.h"
+#include "windows/Find.h"
+#include "windows/KeywordSearch.h"
 
 namespace {
 

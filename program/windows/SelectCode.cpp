@@ -1,14 +1,14 @@
-#include "SelectCode.h"
+#include "windows/SelectCode.h"
 
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "KeyboardState.h"
-#include "MessageService.h"
-#include "ModalResults.h"
-#include "ScreenFit.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Waiting.h"
 #include "ui_SelectCode.h"
+#include "windows/KeyboardState.h"
+#include "windows/MessageService.h"
+#include "windows/ModalResults.h"
+#include "windows/ScreenFit.h"
+#include "windows/WindowStyle.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

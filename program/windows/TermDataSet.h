@@ -3,7 +3,7 @@
 // data set it reads; openers and tests set them, so they keep their values.
 #pragma once
 
-#include "DataSets.h"
+#include "engine/DataSets.h"
 
 namespace TTermData {
 inline constexpr int DiseaseIndex = 1;  // alphabetic index of diseases and injuries

@@ -1,12 +1,12 @@
-#include "TermLevelWindow.h"
+#include "windows/TermLevelWindow.h"
 
-#include "BrowserHelpers.h"
-#include "Find.h"
-#include "IndexCodeText.h"
-#include "ModalResults.h"
-#include "Paging.h"
-#include "ScreenFit.h"
-#include "WindowStyle.h"
+#include "windows/BrowserHelpers.h"
+#include "windows/Find.h"
+#include "windows/ModalResults.h"
+#include "windows/ScreenFit.h"
+#include "windows/WindowStyle.h"
+#include "windows/logic/IndexCodeText.h"
+#include "windows/logic/Paging.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

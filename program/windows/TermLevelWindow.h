@@ -14,9 +14,9 @@
 // reach it as keys the box has no use for (never Enter, which moves into the list).
 #pragma once
 
-#include "CodeViewerLink.h"
-#include "IndexModel.h"
-#include "TermDataSet.h"
+#include "engine/IndexModel.h"
+#include "windows/CodeViewerLink.h"
+#include "windows/TermDataSet.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "WaitingDialog.h"
+#include "windows/WaitingDialog.h"
 
-#include "WindowStyle.h"
 #include "ui_WaitingDialog.h"
+#include "windows/WindowStyle.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "WaitingHooks.h"
+#include "windows/WaitingHooks.h"
 
-#include "MessageService.h"
-#include "WaitingDialog.h"
+#include "windows/MessageService.h"
+#include "windows/WaitingDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

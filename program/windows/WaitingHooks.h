@@ -4,7 +4,7 @@
 // answered, so a wait that did not serve them would never end).
 #pragma once
 
-#include "Waiting.h"
+#include "engine/Waiting.h"
 
 class TMessageService;
 class QWidget;

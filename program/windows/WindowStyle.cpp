@@ -1,7 +1,7 @@
-#include "WindowStyle.h"
+#include "windows/WindowStyle.h"
 
-#include "EngineGlobals.h"
-#include "ScreenFit.h"
+#include "engine/EngineGlobals.h"
+#include "windows/ScreenFit.h"
 
 #include <QApplication>
 #include <QDialog>

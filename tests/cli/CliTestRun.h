@@ -1,8 +1,8 @@
 // Runs tabulon-cli commands in-process on the embedded sample data set and keeps what they wrote.
 #pragma once
 
-#include "CliCommands.h"
-#include "DataEngine.h"
+#include "cli/CliCommands.h"
+#include "engine/DataEngine.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
 // tabulon-cli commands on the embedded sample data set.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // tabulon-cli admin: the administrator tool's operations from the command line, on the embedded
 // sample data set and small files, with their paths given or left to the defaults.
-#include "CliTestRun.h"
-#include "Compression.h"
-#include "EngineGlobals.h"
+#include "cli/CliTestRun.h"
+#include "engine/Compression.h"
+#include "engine/EngineGlobals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // tabulon-cli check: code lists from files and standard input on the embedded sample data set,
 // and, through the built program with the official data, every valid code of the order file.
-#include "CheckCommand.h"
-#include "CliTestRun.h"
-#include "OrderFile.h"
+#include "cli/CheckCommand.h"
+#include "cli/CliTestRun.h"
+#include "engine/admin/OrderFile.h"
 
-#include "BuildConfig.h"
+#include "engine/BuildConfig.h"
 
 #include <QDir>
 #include <QFile>

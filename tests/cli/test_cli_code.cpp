@@ -1,6 +1,6 @@
 // tabulon-cli code: a code with its chain, notes, reportable codes; seven-character codes,
 // forbidden completions and bad input, on the embedded sample data set.
-#include "CliTestRun.h"
+#include "cli/CliTestRun.h"
 
 namespace {
 

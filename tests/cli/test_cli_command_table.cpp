@@ -1,8 +1,8 @@
 // The command tables of tabulon-cli against what is made from them elsewhere: the help text and
 // the bash completion, which lists the commands by hand.
-#include "AdminCommands.h"
-#include "AdminToolCommand.h"
-#include "CliCommands.h"
+#include "cli/AdminCommands.h"
+#include "cli/AdminToolCommand.h"
+#include "cli/CliCommands.h"
 
 #include <QFile>
 #include <QRegularExpression>

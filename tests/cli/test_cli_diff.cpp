@@ -1,13 +1,13 @@
 // tabulon-cli diff: what changed between two editions, on small order files written here and on
 // the embedded sample data set; on the official files through the built program (skipped when
 // they are absent or the program embeds the sample).
-#include "CliTestRun.h"
-#include "Compression.h"
-#include "DiffCommand.h"
-#include "Edition.h"
-#include "ReleaseFixture.h"
+#include "cli/CliTestRun.h"
+#include "cli/DiffCommand.h"
+#include "engine/Compression.h"
+#include "engine/Edition.h"
+#include "support/ReleaseFixture.h"
 
-#include "BuildConfig.h"
+#include "engine/BuildConfig.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,11 +1,11 @@
 // tabulon-cli admin prepare-edition and --edition on the sample release: the file it writes
 // answers every command as the embedded data does, a changed release shows through, and a file
 // that is refused is said while the embedded edition answers.
-#include "CliTestRun.h"
-#include "Compression.h"
-#include "Edition.h"
-#include "ReleaseFixture.h"
-#include "TestSupport.h"
+#include "cli/CliTestRun.h"
+#include "engine/Compression.h"
+#include "engine/Edition.h"
+#include "support/ReleaseFixture.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // edition built into tabulon-cli: the same output, errors and exit status for a check of every
 // valid code and for look-ups in the tabular list, the indexes and the keywords. Runs the built
 // tabulon-cli, which embeds the official data; skipped without the official files.
-#include "BuildConfig.h"
-#include "OrderFile.h"
-#include "ReleaseFixture.h"
+#include "engine/BuildConfig.h"
+#include "engine/admin/OrderFile.h"
+#include "support/ReleaseFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // tabulon-cli find on the embedded sample data set: ranked lines, the correction line, JSON,
 // the limit, and the exit statuses. The index is kept in a temporary cache folder.
-#include "CliTestRun.h"
+#include "cli/CliTestRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // tabulon-cli index: main terms of the two indexes and the two tables by title prefix, on the
 // embedded sample data set.
-#include "CliTestRun.h"
+#include "cli/CliTestRun.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tabulon-cli --json on code, check, index, search and suggest, on the embedded sample data set:
 // every document parses, holds the documented fields with the values the text form shows, and
 // the exit status equals the text form's.
-#include "CliTestRun.h"
+#include "cli/CliTestRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

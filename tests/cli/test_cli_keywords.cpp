@@ -1,7 +1,7 @@
 // tabulon-cli keywords: suggestions from the keyword file by prefix, with their counts, on the
 // embedded sample data set (whose keywords the build derives from the sample tabular list and
 // index).
-#include "CliTestRun.h"
+#include "cli/CliTestRun.h"
 
 namespace {
 

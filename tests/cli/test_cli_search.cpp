@@ -1,6 +1,6 @@
 // tabulon-cli search and suggest: the keyword window's search and suggestions on the embedded
 // sample data set (whose keywords the build derives from the sample tabular list and index).
-#include "CliTestRun.h"
+#include "cli/CliTestRun.h"
 
 namespace {
 

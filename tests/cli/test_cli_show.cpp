@@ -1,6 +1,6 @@
 // tabulon-cli show: the viewer's composed text of a chapter, section or category, page by page
 // with the kind of each line, on the embedded sample data set.
-#include "CliTestRun.h"
+#include "cli/CliTestRun.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 // User accounts: file names, password lines of every form, listing, login and saving.
-#include "AccountNames.h"
-#include "Accounts.h"
-#include "PasswordHash.h"
-#include "TestSupport.h"
-#include "TextLines.h"
+#include "engine/AccountNames.h"
+#include "engine/Accounts.h"
+#include "engine/PasswordHash.h"
+#include "engine/TextLines.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The code texts of the administrator's keyword work: joining words with commas, the code text
 // of a code and its subtree with and without commas, and the list of every reportable code.
-#include "AdminTestFiles.h"
-#include "CodeText.h"
-#include "EngineGlobals.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/AdminTestFiles.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularLoader.h"
+#include "engine/admin/CodeText.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The administrator operations that prepare data sets: the order files, the seventh-character
 // exception rules and the code keywords.
-#include "CodeKeywordDerivation.h"
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "ExceptionRules.h"
-#include "OrderFile.h"
-#include "TestSupport.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/admin/CodeKeywordDerivation.h"
+#include "engine/admin/ExceptionRules.h"
+#include "engine/admin/OrderFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

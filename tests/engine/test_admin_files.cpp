@@ -1,14 +1,14 @@
 // The output files of the administrator operations: UTF-8 without a byte-order mark, CR LF,
 // created anew; a write that fails half-way is reported and leaves no truncated file behind, and
 // an input that opens but cannot be read is a failure, never an empty input.
-#include "AdminTestFiles.h"
-#include "Compression.h"
-#include "EngineGlobals.h"
-#include "KeywordReload.h"
-#include "KeywordVerify.h"
-#include "OrderFile.h"
-#include "PrepareKeywordFile.h"
-#include "TestSupport.h"
+#include "engine/AdminTestFiles.h"
+#include "engine/Compression.h"
+#include "engine/EngineGlobals.h"
+#include "engine/admin/KeywordReload.h"
+#include "engine/admin/KeywordVerify.h"
+#include "engine/admin/OrderFile.h"
+#include "engine/admin/PrepareKeywordFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 

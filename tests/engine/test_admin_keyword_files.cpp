@@ -1,16 +1,16 @@
 // The administrator's keyword files: cleaning a hand-made file, arranging the reloaded keywords
 // with the loader's options, and listing the codes of every distinct keyword for review.
-#include "AdminTestFiles.h"
-#include "CodeKeywordDerivation.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "KeywordMatch.h"
-#include "KeywordReload.h"
-#include "KeywordVerify.h"
-#include "LoaderMessages.h"
-#include "PrepareKeywordFile.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/AdminTestFiles.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KeywordMatch.h"
+#include "engine/LoaderMessages.h"
+#include "engine/TabularLoader.h"
+#include "engine/admin/CodeKeywordDerivation.h"
+#include "engine/admin/KeywordReload.h"
+#include "engine/admin/KeywordVerify.h"
+#include "engine/admin/PrepareKeywordFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 

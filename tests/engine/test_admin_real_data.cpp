@@ -2,15 +2,15 @@
 // and FY2023 order files, the statistics with their order file on the embedded FY2023 data
 // sets, and the compression of the official XML files. Skipped when the files, or the embedded
 // official data, are absent.
-#include "AdminTestFiles.h"
-#include "BuildConfig.h"
-#include "Compression.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "OrderFile.h"
-#include "Statistics.h"
-#include "TestSupport.h"
-#include "ZipResources.h"
+#include "engine/AdminTestFiles.h"
+#include "engine/BuildConfig.h"
+#include "engine/Compression.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "engine/admin/OrderFile.h"
+#include "engine/admin/Statistics.h"
+#include "engine/admin/ZipResources.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,12 +1,12 @@
 // The administrator's statistics on small data sets: line and node counts, reportable codes by
 // length with and without the generated order file, and the distinct-keyword counts.
-#include "AdminTestFiles.h"
-#include "DistinctKeywordStats.h"
-#include "EngineGlobals.h"
-#include "IndexLoader.h"
-#include "Statistics.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/AdminTestFiles.h"
+#include "engine/EngineGlobals.h"
+#include "engine/IndexLoader.h"
+#include "engine/TabularLoader.h"
+#include "engine/admin/DistinctKeywordStats.h"
+#include "engine/admin/Statistics.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Compressing the data-set sources: one zlib stream per source, beginning 78 DA, that inflates
 // back to the source byte for byte; a missing source stops the run with an error.
-#include "AdminTestFiles.h"
-#include "Compression.h"
-#include "ZipResources.h"
+#include "engine/AdminTestFiles.h"
+#include "engine/Compression.h"
+#include "engine/admin/ZipResources.h"
 
 #include <gtest/gtest.h>
 

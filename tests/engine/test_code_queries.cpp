@@ -1,9 +1,9 @@
 // Code queries on a small tabular list: checking and splitting code texts, finding nodes,
 // walking down by sub-code, seventh characters with their exception rules, and comparisons.
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularLoader.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The one-word text of the index terms: every QString comes back as it went in, whichever form
 // (empty, inline, Latin-1 block, UTF-16 block) holds it, and equality agrees with QString's.
-#include "CompactText.h"
+#include "engine/CompactText.h"
 
 #include <gtest/gtest.h>
 

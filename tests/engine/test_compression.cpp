@@ -1,5 +1,5 @@
 // zlib streams of the data sets: level-9 header, round trips, and damaged input.
-#include "Compression.h"
+#include "engine/Compression.h"
 
 #include <QDir>
 #include <QFile>

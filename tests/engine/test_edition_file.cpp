@@ -2,13 +2,13 @@
 // that is not an edition, is cut short, damaged or of another format version is refused with
 // its reason; a chosen edition is what start-up loads, and a refused one leaves the embedded
 // edition in use.
-#include "CodeQueries.h"
-#include "Compression.h"
-#include "DataEngine.h"
-#include "Edition.h"
-#include "EngineGlobals.h"
-#include "ReleaseFixture.h"
-#include "TestSupport.h"
+#include "engine/CodeQueries.h"
+#include "engine/Compression.h"
+#include "engine/DataEngine.h"
+#include "engine/Edition.h"
+#include "engine/EngineGlobals.h"
+#include "support/ReleaseFixture.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonObject>

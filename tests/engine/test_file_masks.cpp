@@ -1,5 +1,5 @@
 // Wildcard masks and the folder listing behind the account list.
-#include "FileMasks.h"
+#include "engine/FileMasks.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 // many resolve, how many name only a category, and how many resolve to nothing; the last two
 // must be exactly the published errors of the release. Skipped when the build embeds the sample
 // data set.
-#include "BuildConfig.h"
-#include "CodeQueries.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "IndexCodeText.h"
-#include "TestSupport.h"
+#include "engine/BuildConfig.h"
+#include "engine/CodeQueries.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "support/TestSupport.h"
+#include "windows/logic/IndexCodeText.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // The index and table loader on small documents: title rule, references, cells, messages and
 // failures.
-#include "EngineGlobals.h"
-#include "IndexLoader.h"
-#include "TestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "engine/IndexLoader.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

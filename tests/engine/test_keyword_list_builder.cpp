@@ -1,8 +1,8 @@
 // The batch builder of the keyword lists: it must leave exactly the lists that one AddKeywordRef
 // and one FindCodeKeywords-or-append per keyword leave, from empty and from filled lists.
-#include "EngineGlobals.h"
-#include "KeywordListBuilder.h"
-#include "TextDataSets.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KeywordListBuilder.h"
+#include "engine/TextDataSets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The start-up slots: never more jobs at once than slots, and a free slot goes to the lowest
 // rank waiting.
-#include "LoaderSlots.h"
+#include "engine/LoaderSlots.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // the two release archives or unpacked in a folder, gives exactly the data sets the build embeds
 // from the same files; a release that is incomplete, mixed, unreadable or fails the build's
 // checks writes nothing and says why.
-#include "EmbeddedResources.h"
-#include "PrepareEdition.h"
-#include "ReleaseFiles.h"
-#include "ReleaseFixture.h"
-#include "TestSupport.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/admin/PrepareEdition.h"
+#include "engine/admin/ReleaseFiles.h"
+#include "support/ReleaseFixture.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The whole engine on the embedded FY2023 data sets: every loader, the derived data sets, the
 // code queries checked against the published order file, and the keyword search. Skipped when the
 // build embeds the sample data set.
-#include "BuildConfig.h"
-#include "CodeQueries.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "KeywordMatch.h"
-#include "KeywordSearchEngine.h"
-#include "OrderFile.h"
-#include "TestSupport.h"
-#include "TextDataSets.h"
+#include "engine/BuildConfig.h"
+#include "engine/CodeQueries.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KeywordMatch.h"
+#include "engine/TextDataSets.h"
+#include "engine/admin/OrderFile.h"
+#include "support/TestSupport.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -1,8 +1,8 @@
 // The search history: the recording rules and the file it is kept in between runs.
-#include "EngineGlobals.h"
-#include "SearchHistory.h"
-#include "TestSupport.h"
-#include "TextLines.h"
+#include "engine/EngineGlobals.h"
+#include "engine/SearchHistory.h"
+#include "engine/TextLines.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Settings in config.ini: the profile rules for reading integers, writes that keep the rest of
 // the file, folders made on the way, and failed writes that are said once and damage nothing.
-#include "EngineGlobals.h"
-#include "IniProfile.h"
-#include "Settings.h"
-#include "TestSupport.h"
-#include "TextLines.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Settings.h"
+#include "engine/TextLines.h"
+#include "platform/IniProfile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Exception rules of seventh characters: parsing of the rule texts and the code test.
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 #include <gtest/gtest.h>
 

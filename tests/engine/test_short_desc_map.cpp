@@ -1,6 +1,6 @@
 // The sorted short-description map: look-ups as a hash of the same lines would give them, the
 // first text of a repeated code kept and the refused codes named in line order.
-#include "ShortDescMap.h"
+#include "engine/ShortDescMap.h"
 
 #include <gtest/gtest.h>
 

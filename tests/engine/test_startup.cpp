@@ -1,12 +1,12 @@
 // Start-up on the embedded sample data set: folders, containers, the loader threads, and the
 // waiting protocol with its hooks, including loader messages raised while a window waits.
-#include "DataEngine.h"
-#include "DataSets.h"
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "TabularCounts.h"
-#include "TestSupport.h"
-#include "Waiting.h"
+#include "engine/DataEngine.h"
+#include "engine/DataSets.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/TabularCounts.h"
+#include "engine/Waiting.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

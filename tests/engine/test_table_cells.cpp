@@ -1,6 +1,6 @@
 // The cells of a table term: made only on a write, read as six empty texts before that.
-#include "IndexModel.h"
-#include "TableCells.h"
+#include "engine/IndexModel.h"
+#include "engine/TableCells.h"
 
 #include <gtest/gtest.h>
 

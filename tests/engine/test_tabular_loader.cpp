@@ -1,10 +1,10 @@
 // The tabular loader on small hand-written documents: what each element becomes, what is
 // reported, and how failures and stop requests end the walk.
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/TabularLoader.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The tabular list model: description splitting, line counts and the note-list headings.
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 #include <gtest/gtest.h>
 

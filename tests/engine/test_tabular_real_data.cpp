@@ -1,9 +1,9 @@
 // The FY2023 tabular list as published: it loads without a message into the tree the
 // classification describes. Skipped when the official files are not available.
-#include "EngineGlobals.h"
-#include "TabularCounts.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularCounts.h"
+#include "engine/TabularLoader.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

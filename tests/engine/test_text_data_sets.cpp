@@ -1,7 +1,7 @@
 // The text data sets: irregular plurals, the code-keyword file and the short descriptions.
-#include "EngineGlobals.h"
-#include "TestSupport.h"
-#include "TextDataSets.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextDataSets.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 

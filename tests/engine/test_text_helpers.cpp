@@ -1,6 +1,6 @@
 // The small text helpers shared by loaders and windows.
-#include "DelimitedText.h"
-#include "TextHelpers.h"
+#include "engine/DelimitedText.h"
+#include "engine/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The small text files of the program: encodings, line ends, and atomic replacement.
-#include "TextLines.h"
+#include "engine/TextLines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Reading a document one child of its root at a time must accept, refuse and give exactly what
 // a whole-document parse does: the same element children, with the same content, and a failure
 // for the same documents; at every place where a piece of the stream ends.
-#include "Compression.h"
-#include "XmlChildReader.h"
+#include "engine/Compression.h"
+#include "engine/XmlChildReader.h"
 
 #include <gtest/gtest.h>
 

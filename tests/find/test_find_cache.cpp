@@ -1,10 +1,10 @@
 // Keeping the find index between runs: reuse, a stale key, damaged files, a folder that cannot
 // be written, and two programs building at once.
-#include "Compression.h"
-#include "Edition.h"
-#include "EngineGlobals.h"
-#include "FindCache.h"
-#include "ReleaseFixture.h"
+#include "engine/Compression.h"
+#include "engine/Edition.h"
+#include "engine/EngineGlobals.h"
+#include "find/FindCache.h"
+#include "support/ReleaseFixture.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
 // The documents of the find index, made from the hand-written sample data sets and a small
 // table: one per code and per seventh-character code, with the texts that lead to each.
-#include "CodeQueries.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "FindDocuments.h"
-#include "TestSupport.h"
+#include "engine/CodeQueries.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "find/FindDocuments.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

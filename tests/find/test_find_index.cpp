@@ -1,7 +1,7 @@
 // The find index on a handful of hand-made documents: code queries, stemming, synonyms, the
 // word being typed, spelling correction, grouping of seventh-character codes and ranking. Each
 // case runs on an index in memory and on one written to a folder and opened again.
-#include "FindIndex.h"
+#include "find/FindIndex.h"
 
 #include <QTemporaryDir>
 

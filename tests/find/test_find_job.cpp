@@ -1,9 +1,9 @@
 // The find index as loader job 6 on the embedded sample data set: built after the loaders it
 // needs, reused at the next start, held in memory when the cache cannot be written, and stopped
 // with the other loaders. Also run under ThreadSanitizer.
-#include "DataEngine.h"
-#include "FindIndexJob.h"
-#include "Waiting.h"
+#include "engine/DataEngine.h"
+#include "engine/Waiting.h"
+#include "find/FindIndexJob.h"
 
 #include <QDir>
 #include <QFile>

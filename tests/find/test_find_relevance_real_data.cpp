@@ -1,12 +1,12 @@
 // The find index on the embedded FY2023 data sets: every code has its document, and everyday
 // queries as coders type them find the code they want among the first five results. Skipped
 // when the build embeds the sample data set.
-#include "BuildConfig.h"
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "FindRelevanceQueries.h"
-#include "FindIndex.h"
-#include "TestSupport.h"
+#include "engine/BuildConfig.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "find/FindIndex.h"
+#include "find/FindRelevanceQueries.h"
+#include "support/TestSupport.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // How the find index reads words and codes, and the synonym list it is given.
-#include "FindSynonyms.h"
-#include "FindText.h"
+#include "find/FindSynonyms.h"
+#include "find/FindText.h"
 
 #include <gtest/gtest.h>
 

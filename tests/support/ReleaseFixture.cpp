@@ -1,6 +1,6 @@
-#include "ReleaseFixture.h"
+#include "support/ReleaseFixture.h"
 
-#include "EmbeddedResources.h"
+#include "engine/EmbeddedResources.h"
 
 #include <QDir>
 #include <QFile>

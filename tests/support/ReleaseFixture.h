@@ -4,7 +4,7 @@
 // data sets embedded in the test program.
 #pragma once
 
-#include "EditionFile.h"
+#include "engine/EditionFile.h"
 
 #include <QByteArray>
 #include <QString>

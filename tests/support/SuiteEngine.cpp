@@ -1,9 +1,9 @@
 // In a file of its own: only the tests that start the engine link the start-up, and with it the
 // embedded data sets.
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "DataEngine.h"
-#include "Edition.h"
+#include "engine/DataEngine.h"
+#include "engine/Edition.h"
 
 #include <cstdio>
 #include <cstdlib>

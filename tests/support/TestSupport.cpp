@@ -1,8 +1,8 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "Compression.h"
-#include "LoaderMessages.h"
-#include "StorageMessages.h"
+#include "engine/Compression.h"
+#include "engine/LoaderMessages.h"
+#include "engine/StorageMessages.h"
 
 #include <QFile>
 

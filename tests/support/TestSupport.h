@@ -2,7 +2,7 @@
 // embedded data sets, a recorder for loader messages, and temporary folders.
 #pragma once
 
-#include "DataSets.h"
+#include "engine/DataSets.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,11 +3,11 @@
 // opens the window under test on hand-made letter lists.
 #pragma once
 
-#include "CodeViewerLink.h"
-#include "IndexFixture.h"
-#include "KeywordSearch.h"
-#include "ModalResults.h"
-#include "WindowTestSupport.h"
+#include "windows/CodeViewerLink.h"
+#include "windows/KeywordSearch.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowTestSupport.h"
+#include "windows/logic/IndexFixture.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,12 +1,12 @@
-#include "WindowTestSupport.h"
+#include "windows/WindowTestSupport.h"
 
-#include "DataEngine.h"
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "ModalResults.h"
-#include "StorageMessages.h"
-#include "WaitingHooks.h"
-#include "WindowStyle.h"
+#include "engine/DataEngine.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/StorageMessages.h"
+#include "windows/ModalResults.h"
+#include "windows/WaitingHooks.h"
+#include "windows/WindowStyle.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // and helpers that act on modal dialogs once they are shown.
 #pragma once
 
-#include "MessageService.h"
+#include "windows/MessageService.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The account dialog and the main window's "New Account" and "Login" flows offscreen: the
 // checks in their order, duplicates, passwords, awkward names and broken account files.
-#include "AccountLogin.h"
-#include "AccountNames.h"
-#include "Accounts.h"
-#include "EngineGlobals.h"
-#include "Main.h"
-#include "ModalResults.h"
-#include "PasswordHash.h"
-#include "WindowTestSupport.h"
+#include "engine/AccountNames.h"
+#include "engine/Accounts.h"
+#include "engine/EngineGlobals.h"
+#include "engine/PasswordHash.h"
+#include "windows/AccountLogin.h"
+#include "windows/Main.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QComboBox>
 #include <QDir>

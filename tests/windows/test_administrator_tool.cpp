@@ -1,12 +1,12 @@
 // The administrator tool offscreen on the sample data set: opened only for administrators by a
 // double-click on the main window's title, its tabs and default files, the file dialog, "Stat"
 // with its three result memos, the keyword buttons and the fixed answer of "Verify && Gen SQL".
-#include "AdministratorTool.h"
-#include "Compression.h"
-#include "EngineGlobals.h"
-#include "Main.h"
-#include "SearchWindows.h"
-#include "WindowTestSupport.h"
+#include "engine/Compression.h"
+#include "engine/EngineGlobals.h"
+#include "windows/AdministratorTool.h"
+#include "windows/Main.h"
+#include "windows/SearchWindows.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>

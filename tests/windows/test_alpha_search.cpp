@@ -1,13 +1,13 @@
 // The alphabetic index search window offscreen, on hand-made index lists: search, paging, the
 // chain of sub-term windows, the commands that open the code viewer, the pop-up menu and keys.
-#include "AlphaSearch.h"
-#include "BrowserTestSupport.h"
-#include "EngineGlobals.h"
-#include "IndexFixture.h"
-#include "Main.h"
-#include "ModalResults.h"
-#include "WindowStyle.h"
-#include "WindowTestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "windows/AlphaSearch.h"
+#include "windows/BrowserTestSupport.h"
+#include "windows/Main.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowStyle.h"
+#include "windows/WindowTestSupport.h"
+#include "windows/logic/IndexFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>

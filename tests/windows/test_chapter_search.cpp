@@ -1,12 +1,12 @@
 // The chapter browser offscreen on the sample data set: the tree and its labels, opening the
 // viewer by a double-click on a label, folding beside the label, result 3 and the main window's
 // link end to end.
-#include "ChapterSearch.h"
-#include "EngineGlobals.h"
-#include "KeywordSearch.h"
-#include "Main.h"
-#include "ModalResults.h"
-#include "WindowTestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "windows/ChapterSearch.h"
+#include "windows/KeywordSearch.h"
+#include "windows/Main.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCursor>

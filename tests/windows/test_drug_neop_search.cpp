@@ -1,13 +1,13 @@
 // The table search window offscreen, on hand-made drug and neoplasm tables: the header row and
 // its drawing, the "#" letter, the neoplasm window that opens on its single main term, the code
 // cells, the chain of sub-term windows, keys, the pop-up menu and the page size.
-#include "BrowserTestSupport.h"
-#include "DrugNeopSearch.h"
-#include "EngineGlobals.h"
-#include "GridHeaderRow.h"
-#include "IndexFixture.h"
-#include "ModalResults.h"
-#include "WindowTestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "windows/BrowserTestSupport.h"
+#include "windows/DrugNeopSearch.h"
+#include "windows/GridHeaderRow.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowTestSupport.h"
+#include "windows/logic/IndexFixture.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,15 +2,15 @@
 // descriptions, a code the edition does not know, Enter and double-click to the viewer, Del,
 // saving at once, Escape and F12) and the main window's "Favorite Codes" link with nobody, or
 // somebody, logged in.
-#include "AccountLogin.h"
-#include "Accounts.h"
-#include "BrowserTestSupport.h"
-#include "EngineGlobals.h"
-#include "Favorites.h"
-#include "Main.h"
-#include "ModalResults.h"
-#include "TextLines.h"
-#include "WindowTestSupport.h"
+#include "engine/Accounts.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextLines.h"
+#include "windows/AccountLogin.h"
+#include "windows/BrowserTestSupport.h"
+#include "windows/Favorites.h"
+#include "windows/Main.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,18 +2,18 @@
 // cache folder: the list following the typing, the rows, the keys between the box and the list,
 // opening the viewer, copying, the correction line, closing and quitting, the wait for the index
 // and a failed index; and Ctrl+F in the search windows.
-#include "AlphaSearch.h"
-#include "ChapterSearch.h"
-#include "DrugNeopSearch.h"
-#include "EngineGlobals.h"
-#include "Find.h"
-#include "FindIndexJob.h"
-#include "InfoOf7Code.h"
-#include "KeywordSearch.h"
-#include "ModalResults.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
-#include "WindowTestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "engine/Waiting.h"
+#include "find/FindIndexJob.h"
+#include "windows/AlphaSearch.h"
+#include "windows/ChapterSearch.h"
+#include "windows/DrugNeopSearch.h"
+#include "windows/Find.h"
+#include "windows/InfoOf7Code.h"
+#include "windows/KeywordSearch.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowStyle.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>

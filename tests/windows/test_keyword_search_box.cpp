@@ -1,9 +1,9 @@
 // TKeywordSearchBox offscreen on controls of its own (no keyword window around it), on the sample
 // data set: which key in which control gives which signal, what it does to the suggestion and
 // history panels, the text and the focus, and which keys it passes on to the window's filter.
-#include "EngineGlobals.h"
-#include "KeywordSearchBox.h"
-#include "WindowTestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "windows/KeywordSearchBox.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

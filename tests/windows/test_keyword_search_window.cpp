@@ -1,21 +1,21 @@
 // The keyword search window offscreen on the sample data set: the search with its questions and
 // refusals, the full-text conditions, the count row and the combined count, the suggestion panel,
 // highlighting of the keywords in the shown category, clearing, and the search history panel.
-#include "EngineGlobals.h"
-#include "Find.h"
-#include "InfoOf7Code.h"
-#include "KeywordSearch.h"
-#include "ModalResults.h"
-#include "Main.h"
-#include "SearchHistory.h"
-#include "TextLines.h"
-#include "Waiting.h"
-#include "WindowStyle.h"
-#include "WindowTestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "engine/SearchHistory.h"
+#include "engine/TextLines.h"
+#include "engine/Waiting.h"
+#include "windows/Find.h"
+#include "windows/InfoOf7Code.h"
+#include "windows/KeywordSearch.h"
+#include "windows/Main.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowStyle.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,8 +25,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>

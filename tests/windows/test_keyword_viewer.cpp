@@ -1,25 +1,25 @@
 // The code-detail viewer offscreen on the sample data set: start on an object or a code text,
 // pages and resizing, colours and underline, the code box, the seventh-character dialog,
 // Back/Review, prior/next code, the wheel, copying codes and the quit prompt.
-#include "Accounts.h"
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "InfoOf7Code.h"
-#include "KeyboardState.h"
-#include "KeywordSearch.h"
-#include "ModalResults.h"
-#include "SelectCode.h"
-#include "TextLines.h"
-#include "WindowTestSupport.h"
+#include "engine/Accounts.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextLines.h"
+#include "windows/InfoOf7Code.h"
+#include "windows/KeyboardState.h"
+#include "windows/KeywordSearch.h"
+#include "windows/ModalResults.h"
+#include "windows/SelectCode.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -31,9 +31,9 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <thread>
 
 namespace {
 

@@ -1,18 +1,18 @@
 // The main window offscreen on the sample data set: layout, hover feedback, links, the
 // full-screen setting, the administrator gate, the search history and the end of the run.
-#include "AlphaSearch.h"
-#include "DrugNeopSearch.h"
-#include "Edition.h"
-#include "EngineGlobals.h"
-#include "Find.h"
-#include "FindIndexJob.h"
-#include "Main.h"
-#include "ModalResults.h"
-#include "ReleaseFixture.h"
-#include "SearchHistory.h"
-#include "TextLines.h"
-#include "WindowStyle.h"
-#include "WindowTestSupport.h"
+#include "engine/Edition.h"
+#include "engine/EngineGlobals.h"
+#include "engine/SearchHistory.h"
+#include "engine/TextLines.h"
+#include "find/FindIndexJob.h"
+#include "support/ReleaseFixture.h"
+#include "windows/AlphaSearch.h"
+#include "windows/DrugNeopSearch.h"
+#include "windows/Find.h"
+#include "windows/Main.h"
+#include "windows/ModalResults.h"
+#include "windows/WindowStyle.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Every chapter, section and category of the official tabular list composed and shown, page by page, in the code
 // viewer at its fixed default size and maximised on a 1920 x 1080 screen.
-#include "BuildConfig.h"
-#include "EngineGlobals.h"
-#include "InfoOf7Code.h"
-#include "KeywordSearch.h"
-#include "PageRenderer.h"
-#include "WindowTestSupport.h"
+#include "engine/BuildConfig.h"
+#include "engine/EngineGlobals.h"
+#include "windows/InfoOf7Code.h"
+#include "windows/KeywordSearch.h"
+#include "windows/WindowTestSupport.h"
+#include "windows/logic/PageRenderer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,16 +1,16 @@
 // The waiting dialog and the message service: the dialog over a window that waits for a data
 // set that is still loading, and loader messages raised meanwhile, in order and without a
 // deadlock.
-#include "BuildThread.h"
-#include "ChapterSearch.h"
-#include "DataSets.h"
-#include "EngineGlobals.h"
-#include "LoaderMessages.h"
-#include "TestSupport.h"
-#include "Waiting.h"
-#include "WaitingDialog.h"
-#include "WindowStyle.h"
-#include "WindowTestSupport.h"
+#include "engine/BuildThread.h"
+#include "engine/DataSets.h"
+#include "engine/EngineGlobals.h"
+#include "engine/LoaderMessages.h"
+#include "engine/Waiting.h"
+#include "support/TestSupport.h"
+#include "windows/ChapterSearch.h"
+#include "windows/WaitingDialog.h"
+#include "windows/WindowStyle.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFrame>

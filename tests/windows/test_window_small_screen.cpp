@@ -2,16 +2,16 @@
 // about 1067 x 600 logical pixels (ctest runs this test on such an offscreen screen). Each window
 // opens maximised within the screen, and every control stays in reach: the windows with a
 // stretching layout use their full-screen layout, the others scroll their controls.
-#include "AdministratorTool.h"
-#include "AlphaSearch.h"
-#include "ChapterSearch.h"
-#include "DrugNeopSearch.h"
-#include "Find.h"
-#include "KeywordSearch.h"
-#include "Main.h"
-#include "ScreenFit.h"
-#include "SelectCode.h"
-#include "WindowTestSupport.h"
+#include "windows/AdministratorTool.h"
+#include "windows/AlphaSearch.h"
+#include "windows/ChapterSearch.h"
+#include "windows/DrugNeopSearch.h"
+#include "windows/Find.h"
+#include "windows/KeywordSearch.h"
+#include "windows/Main.h"
+#include "windows/ScreenFit.h"
+#include "windows/SelectCode.h"
+#include "windows/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "AdminDefaults.h"
+#include "engine/admin/AdminDefaults.h"
 
 TAdminFileDefaults AdminFileDefaults(const QString& AFolder, const QString& AYear) {
     const auto path = [&](const char* APattern) {

@@ -1,6 +1,6 @@
-#include "AdminFiles.h"
+#include "engine/admin/AdminFiles.h"
 
-#include "TextLines.h"
+#include "engine/TextLines.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "CodeKeywordDerivation.h"
+#include "engine/admin/CodeKeywordDerivation.h"
 
-#include "EngineGlobals.h"
-#include "TabularLoader.h"
-#include "TextHelpers.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularLoader.h"
+#include "engine/TextHelpers.h"
 
 #include <QHash>
 

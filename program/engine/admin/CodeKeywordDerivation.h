@@ -21,9 +21,9 @@
 // layout of the keyword data set, categories in tabular order, keywords sorted.
 #pragma once
 
-#include "AdminFiles.h"
-#include "KeywordModel.h"
-#include "TextHelpers.h"
+#include "engine/KeywordModel.h"
+#include "engine/TextHelpers.h"
+#include "engine/admin/AdminFiles.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "CodeText.h"
+#include "engine/admin/CodeText.h"
 
-#include "Waiting.h"
+#include "engine/Waiting.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // reportable code with its description, for verifying.
 #pragma once
 
-#include "AdminFiles.h"
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
+#include "engine/admin/AdminFiles.h"
 
 // Splits AText at every ADelimiter, trims the pieces and drops empty ones, and joins them with
 // ASeparator and a blank; after a piece that already ends with ASeparator only the blank is put.

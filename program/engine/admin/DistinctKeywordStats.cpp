@@ -1,4 +1,4 @@
-#include "DistinctKeywordStats.h"
+#include "engine/admin/DistinctKeywordStats.h"
 
 QString TDistinctKeywordCounts::Summary() const {
     return QStringLiteral("Total: %1, 1: %2, 2: %3, 3: %4, 4: %5")

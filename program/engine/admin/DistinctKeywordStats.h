@@ -3,7 +3,7 @@
 // than four pieces is shown as a message, its text being the line, and not counted.
 #pragma once
 
-#include "AdminFiles.h"
+#include "engine/admin/AdminFiles.h"
 
 struct TDistinctKeywordCounts {
     int N[4] = {0, 0, 0, 0}; // keywords of 1, 2, 3 and 4 pieces

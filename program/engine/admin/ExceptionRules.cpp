@@ -1,9 +1,9 @@
-#include "ExceptionRules.h"
+#include "engine/admin/ExceptionRules.h"
 
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "OrderFile.h"
-#include "TabularLoader.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularLoader.h"
+#include "engine/admin/OrderFile.h"
 
 #include <QHash>
 #include <QSet>

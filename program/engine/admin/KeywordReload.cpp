@@ -1,9 +1,9 @@
-#include "KeywordReload.h"
+#include "engine/admin/KeywordReload.h"
 
-#include "CodeKeywordDerivation.h"
-#include "EngineGlobals.h"
-#include "TextDataSets.h"
-#include "Waiting.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextDataSets.h"
+#include "engine/Waiting.h"
+#include "engine/admin/CodeKeywordDerivation.h"
 
 TAdminOutcome ReloadCodeKeywords(const QString& AFile, const TKeywordLoadOptions& AOptions) {
     CreateGlobalContainers();

@@ -7,7 +7,7 @@
 // the keyword load state is "loading" again.
 #pragma once
 
-#include "AdminFiles.h"
+#include "engine/admin/AdminFiles.h"
 
 // Options of the keyword loader.
 struct TKeywordLoadOptions {

@@ -1,6 +1,6 @@
-#include "KeywordVerify.h"
+#include "engine/admin/KeywordVerify.h"
 
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
 
 #include <QHash>
 

@@ -2,9 +2,9 @@
 // carry it, so that a keyword given to unrelated codes stands out.
 #pragma once
 
-#include "AdminFiles.h"
-#include "KeywordModel.h"
-#include "KeywordReload.h"
+#include "engine/KeywordModel.h"
+#include "engine/admin/AdminFiles.h"
+#include "engine/admin/KeywordReload.h"
 
 // The review file of an arranged keyword file: AArrangedFile + "-Verify.txt".
 QString VerifyFileName(const QString& AArrangedFile);

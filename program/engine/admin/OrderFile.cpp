@@ -1,4 +1,4 @@
-#include "OrderFile.h"
+#include "engine/admin/OrderFile.h"
 
 #include <array>
 #include <memory>

@@ -4,7 +4,7 @@
 // reporting, "0" a header), 17-76 the short description, 78 onwards the long description.
 #pragma once
 
-#include "AdminFiles.h"
+#include "engine/admin/AdminFiles.h"
 
 #include <QHash>
 #include <QString>

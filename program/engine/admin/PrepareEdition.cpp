@@ -1,9 +1,9 @@
-#include "PrepareEdition.h"
+#include "engine/admin/PrepareEdition.h"
 
-#include "Compression.h"
-#include "DataSets.h"
-#include "EditionFile.h"
-#include "ReleaseFiles.h"
+#include "engine/Compression.h"
+#include "engine/DataSets.h"
+#include "engine/EditionFile.h"
+#include "engine/admin/ReleaseFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>

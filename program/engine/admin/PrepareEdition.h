@@ -5,9 +5,9 @@
 // order file - then the eight data sets compressed at level 9 as the build compresses them.
 #pragma once
 
-#include "CodeKeywordDerivation.h"
-#include "ExceptionRules.h"
-#include "OrderFile.h"
+#include "engine/admin/CodeKeywordDerivation.h"
+#include "engine/admin/ExceptionRules.h"
+#include "engine/admin/OrderFile.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "PrepareKeywordFile.h"
+#include "engine/admin/PrepareKeywordFile.h"
 
-#include "TextHelpers.h"
+#include "engine/TextHelpers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // is reported as "Invalid line N (error code definition): line" and dropped.
 #pragma once
 
-#include "AdminFiles.h"
+#include "engine/admin/AdminFiles.h"
 
 // The file the cleaned keywords go to: AFileName + "-New.txt".
 QString PreparedKeywordFileName(const QString& AFileName);

@@ -1,4 +1,4 @@
-#include "ReleaseFiles.h"
+#include "engine/admin/ReleaseFiles.h"
 
 #include <QDirIterator>
 #include <QFile>

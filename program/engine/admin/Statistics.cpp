@@ -1,6 +1,6 @@
-#include "Statistics.h"
+#include "engine/admin/Statistics.h"
 
-#include "Waiting.h"
+#include "engine/Waiting.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // category in tabular order, as "code padded to nine" + flag + " " + description.
 #pragma once
 
-#include "AdminFiles.h"
-#include "EngineGlobals.h"
+#include "engine/EngineGlobals.h"
+#include "engine/admin/AdminFiles.h"
 
 #include <QStringList>
 

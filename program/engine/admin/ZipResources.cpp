@@ -1,6 +1,6 @@
-#include "ZipResources.h"
+#include "engine/admin/ZipResources.h"
 
-#include "Compression.h"
+#include "engine/Compression.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // keywords, irregular plurals and short descriptions, in this order.
 #pragma once
 
-#include "AdminFiles.h"
+#include "engine/admin/AdminFiles.h"
 
 #include <QStringList>
 

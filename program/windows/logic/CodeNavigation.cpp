@@ -1,4 +1,4 @@
-#include "CodeNavigation.h"
+#include "windows/logic/CodeNavigation.h"
 
 void TVisitHistory::PushBack(const TVisitItem& ACurrent, bool AClearReview) {
     if (IsEmptyObject(ACurrent.FObject))

@@ -3,7 +3,7 @@
 // when it opens, and the throttle that turns a burst of mouse-wheel events into one page turn.
 #pragma once
 
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 #include <QList>
 #include <QString>

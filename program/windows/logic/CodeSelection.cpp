@@ -1,4 +1,4 @@
-#include "CodeSelection.h"
+#include "windows/logic/CodeSelection.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "CodeTextLayout.h"
+#include "windows/logic/CodeTextLayout.h"
 
-#include "CodeQueries.h"
-#include "TextHelpers.h"
+#include "engine/CodeQueries.h"
+#include "engine/TextHelpers.h"
 
 namespace {
 

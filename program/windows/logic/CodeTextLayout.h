@@ -6,7 +6,7 @@
 //   the width or the page height and keep the reading position across a resize.
 #pragma once
 
-#include "TabularModel.h"
+#include "engine/TabularModel.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "FullTextIndex.h"
+#include "windows/logic/FullTextIndex.h"
 
-#include "KeywordSearchEngine.h"
-#include "TextHelpers.h"
-#include "WordBoundaries.h"
+#include "engine/TextHelpers.h"
+#include "windows/logic/KeywordSearchEngine.h"
+#include "windows/logic/WordBoundaries.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 // whose subtree lacks one of them, in every selected kind of text, cannot match.
 #pragma once
 
-#include "TabularModel.h"
-#include "WordTable.h"
+#include "engine/TabularModel.h"
+#include "windows/logic/WordTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "IndexCodeText.h"
+#include "windows/logic/IndexCodeText.h"
 
-#include "CodeQueries.h"
+#include "engine/CodeQueries.h"
 
 std::optional<QString> IndexCodeText(const QString& AText) {
     QString category;

@@ -3,7 +3,7 @@
 // table row a command opens.
 #pragma once
 
-#include "IndexModel.h"
+#include "engine/IndexModel.h"
 
 #include <QString>
 

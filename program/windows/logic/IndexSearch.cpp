@@ -1,4 +1,4 @@
-#include "IndexSearch.h"
+#include "windows/logic/IndexSearch.h"
 
 #include <algorithm>
 #include <variant>

@@ -2,8 +2,8 @@
 // windows of the index and of the tables call these on every change of their search box.
 #pragma once
 
-#include "EngineGlobals.h"
-#include "IndexModel.h"
+#include "engine/EngineGlobals.h"
+#include "engine/IndexModel.h"
 
 #include <QList>
 #include <QString>

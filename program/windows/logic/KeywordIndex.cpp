@@ -1,4 +1,4 @@
-#include "KeywordIndex.h"
+#include "windows/logic/KeywordIndex.h"
 
 #include <QHash>
 

@@ -4,10 +4,10 @@
 // while typing. Built from the lists as they stand; they must not change while it is in use.
 #pragma once
 
-#include "KeywordModel.h"
-#include "SuggestionList.h"
-#include "TabularModel.h"
-#include "WordTable.h"
+#include "engine/KeywordModel.h"
+#include "engine/TabularModel.h"
+#include "windows/logic/SuggestionList.h"
+#include "windows/logic/WordTable.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "KeywordSearchEngine.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "KeywordMatch.h"
-#include "SearchIndexes.h"
-#include "TextDataSets.h"
-#include "TextHelpers.h"
-#include "WordBoundaries.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KeywordMatch.h"
+#include "engine/TextDataSets.h"
+#include "engine/TextHelpers.h"
+#include "windows/logic/SearchIndexes.h"
+#include "windows/logic/WordBoundaries.h"
 
 #include <map>
 #include <optional>

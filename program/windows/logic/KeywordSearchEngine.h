@@ -3,8 +3,8 @@
 // text, the per-keyword counts, and the suggestions offered while typing.
 #pragma once
 
-#include "KeywordModel.h"
-#include "TabularModel.h"
+#include "engine/KeywordModel.h"
+#include "engine/TabularModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "PageRenderer.h"
+#include "windows/logic/PageRenderer.h"
 
-#include "CodeTextLayout.h"
-#include "WordBoundaries.h"
+#include "windows/logic/CodeTextLayout.h"
+#include "windows/logic/WordBoundaries.h"
 
 namespace {
 

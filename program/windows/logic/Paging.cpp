@@ -1,4 +1,4 @@
-#include "Paging.h"
+#include "windows/logic/Paging.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "SearchIndexes.h"
+#include "windows/logic/SearchIndexes.h"
 
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "TextDataSets.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TextDataSets.h"
 
 #include <atomic>
 #include <mutex>

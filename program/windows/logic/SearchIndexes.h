@@ -8,8 +8,8 @@
 // an index handed out stays alive as long as its holder keeps it.
 #pragma once
 
-#include "FullTextIndex.h"
-#include "KeywordIndex.h"
+#include "windows/logic/FullTextIndex.h"
+#include "windows/logic/KeywordIndex.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "SuggestionList.h"
+#include "windows/logic/SuggestionList.h"
 
 #include <algorithm>
 

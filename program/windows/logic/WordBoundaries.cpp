@@ -1,4 +1,4 @@
-#include "WordBoundaries.h"
+#include "windows/logic/WordBoundaries.h"
 
 bool MayStandBeforeWord(QChar AChar) {
     switch (AChar.unicode()) {

@@ -1,4 +1,4 @@
-#include "WordTable.h"
+#include "windows/logic/WordTable.h"
 
 #include <QHashFunctions>
 

@@ -1,10 +1,10 @@
 // Moving between views: the Back and Review stacks, stepping through categories, the objects a
 // viewer lists, and the wheel throttle.
-#include "CodeNavigation.h"
-#include "CodeQueries.h"
-#include "EngineGlobals.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularLoader.h"
+#include "support/TestSupport.h"
+#include "windows/logic/CodeNavigation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // on the edges of the matching rules: how texts split into index words, indexed searches against
 // the scan for those texts, the suggestions and counts from the keyword index, and both indexes
 // after a keyword reload and after a new tabular list.
-#include "AdminTestFiles.h"
-#include "FullTextIndex.h"
-#include "KeywordReload.h"
-#include "SearchDifferential.h"
-#include "SearchIndexes.h"
-#include "TabularLoader.h"
-#include "TextDataSets.h"
+#include "engine/AdminTestFiles.h"
+#include "engine/TabularLoader.h"
+#include "engine/TextDataSets.h"
+#include "engine/admin/KeywordReload.h"
+#include "windows/logic/FullTextIndex.h"
+#include "windows/logic/SearchDifferential.h"
+#include "windows/logic/SearchIndexes.h"
 
 #include <gtest/gtest.h>
 

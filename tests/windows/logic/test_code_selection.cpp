@@ -1,5 +1,5 @@
 // Widening a double-clicked word of the code viewer's page to the whole code it is part of.
-#include "CodeSelection.h"
+#include "windows/logic/CodeSelection.h"
 
 #include <gtest/gtest.h>
 

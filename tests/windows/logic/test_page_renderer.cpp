@@ -1,6 +1,6 @@
 // Rendering a page into its text and coloured runs.
-#include "PageRenderer.h"
-#include "WordBoundaries.h"
+#include "windows/logic/PageRenderer.h"
+#include "windows/logic/WordBoundaries.h"
 
 #include <gtest/gtest.h>
 

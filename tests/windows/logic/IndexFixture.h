@@ -2,8 +2,8 @@
 // code, with the parents and levels the loader would give them.
 #pragma once
 
-#include "EngineGlobals.h"
-#include "IndexModel.h"
+#include "engine/EngineGlobals.h"
+#include "engine/IndexModel.h"
 
 #include <QString>
 

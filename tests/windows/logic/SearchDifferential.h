@@ -5,10 +5,10 @@
 // pieces, partial words and texts that hold nothing but separators.
 #pragma once
 
-#include "EngineGlobals.h"
-#include "KeywordSearchEngine.h"
-#include "SearchIndexes.h"
-#include "TestSupport.h"
+#include "engine/EngineGlobals.h"
+#include "support/TestSupport.h"
+#include "windows/logic/KeywordSearchEngine.h"
+#include "windows/logic/SearchIndexes.h"
 
 #include <QString>
 #include <QStringList>

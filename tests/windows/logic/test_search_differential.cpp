@@ -2,9 +2,9 @@
 // every category lists, on the data set this test program embeds: built once with the sample data
 // set, and once with the official files (that build skips itself when the build embeds the sample
 // data set instead).
-#include "BuildConfig.h"
-#include "SearchDifferential.h"
-#include "SearchIndexes.h"
+#include "engine/BuildConfig.h"
+#include "windows/logic/SearchDifferential.h"
+#include "windows/logic/SearchIndexes.h"
 
 #include <gtest/gtest.h>
 

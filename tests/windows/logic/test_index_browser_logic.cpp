@@ -1,8 +1,8 @@
 // Searching, paging and code texts of the index and table windows, without a widget.
-#include "IndexCodeText.h"
-#include "IndexFixture.h"
-#include "IndexSearch.h"
-#include "Paging.h"
+#include "windows/logic/IndexCodeText.h"
+#include "windows/logic/IndexFixture.h"
+#include "windows/logic/IndexSearch.h"
+#include "windows/logic/Paging.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The keyword search without widgets: splitting, matching in both modes, variants, counts and
 // suggestions.
-#include "EngineGlobals.h"
-#include "KeywordMatch.h"
-#include "KeywordSearchEngine.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
-#include "TextDataSets.h"
+#include "engine/EngineGlobals.h"
+#include "engine/KeywordMatch.h"
+#include "engine/TabularLoader.h"
+#include "engine/TextDataSets.h"
+#include "support/TestSupport.h"
+#include "windows/logic/KeywordSearchEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the libGravik throughput benchmarks and `openssl speed` one after the
 # other on this machine and prints the ratios (ours / openssl).
-# Usage: bench/gravik/compare_openssl.sh BUILD_DIR [SECONDS]
+# Usage: baselib/bench/compare_openssl.sh BUILD_DIR [SECONDS]
 # AES is compared twice: with openssl's AES-NI code and with it masked off
 # (OPENSSL_ia32cap), which is the fair software-against-software figure.
 set -eu

@@ -1,10 +1,10 @@
 // Composition of code text into tagged lines: wrapping, kinds, notes, page keeping, the
 // selected sub-code, chapters and sections, the visual impairment table and the anchors.
-#include "CodeQueries.h"
-#include "CodeTextLayout.h"
-#include "EngineGlobals.h"
-#include "TabularLoader.h"
-#include "TestSupport.h"
+#include "engine/CodeQueries.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TabularLoader.h"
+#include "support/TestSupport.h"
+#include "windows/logic/CodeTextLayout.h"
 
 #include <gtest/gtest.h>
 
