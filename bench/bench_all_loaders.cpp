@@ -3,6 +3,7 @@
 // in the same run. The model of the previous round is freed before the clock starts, as a real
 // start has no earlier model to free.
 #include "engine/BuildConfig.h"
+#include "engine/BuildThread.h"
 #include "engine/CodeQueries.h"
 #include "engine/DataEngine.h"
 #include "engine/DataSets.h"
@@ -16,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -53,6 +56,12 @@ void BM_AllLoadersUntilFinal(benchmark::State& AState) {
             return AState.SkipWithError("a loader failed");
     }
     AState.counters["chapters"] = static_cast<double>(ChapterList->size());
+    // When each job of the last round ended, in ms from its thread's start: how well the two
+    // slots are balanced.
+    for (const auto& thread : BuildThreads())
+        if (thread->FType >= 0 && thread->FType <= 5)
+            AState.counters["end" + std::to_string(thread->FType)] =
+                std::chrono::duration<double, std::milli>(thread->Elapsed()).count();
 }
 BENCHMARK(BM_AllLoadersUntilFinal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -74,6 +83,25 @@ void BM_OneLoaderJob(benchmark::State& AState) {
     }
 }
 BENCHMARK(BM_OneLoaderJob)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+
+// The three parts of the text data sets job alone: 0 the irregular plurals, 1 the code keywords,
+// 2 the short descriptions.
+void BM_TextDataSetPart(benchmark::State& AState) {
+    const int part = static_cast<int>(AState.range(0));
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        FreeLoadedModels();
+        PrepareDataEngine();
+        AState.ResumeTiming();
+        if (part == 0)
+            LoadSpecialKeywords();
+        else if (part == 1)
+            LoadCodeKeywords(QString(), true, false, true);
+        else
+            LoadShortDescriptions();
+    }
+}
+BENCHMARK(BM_TextDataSetPart)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 void BM_XmllintFiveXmlFiles(benchmark::State& AState) {
     if (!TABULON_EMBEDS_OFFICIAL_DATA)

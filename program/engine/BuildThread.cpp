@@ -22,10 +22,13 @@ auto* gExtraStates = new std::vector<TLoadState*>();
 
 // Two start-up jobs at a time keep two cores busy while at most two documents are alive.
 auto* gStartUpSlots = new TLoaderSlots(2);
-// The order in which waiting start-up jobs begin, by job number. The tabular list first, as most
-// windows wait for it; beside it the text data sets, the longest job; then the disease index,
-// which keeps the first slot busy about as long as the small documents keep the second.
-constexpr int kStartUpRank[] = {0, 2, 4, 3, 5, 1};
+// The order in which waiting start-up turns begin. The tabular list first, as most windows wait
+// for it; beside it the keywords; then the disease index, the longest; then the short
+// descriptions (the second turn of job 5) and the small documents, which fill whichever slot
+// frees first, so that both slots end at about the same time.
+constexpr int kStartUpRank[] = {0, 2, 5, 4, 6}; // jobs 0 to 4
+constexpr int kKeywordsRank = 1;
+constexpr int kShortDescRank = 3;
 
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
@@ -48,23 +51,20 @@ void KeepLargeBlocksReturnable() {
 }
 
 void RunStartUpJob(int AType) {
-    const TLoaderSlot slot(*gStartUpSlots, kStartUpRank[AType]);
-    switch (AType) {
-    case 0:
-        LoadTabular();
-        break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        LoadIndex(AType);
-        break;
-    case 5:
-        LoadTextDataSets();
-        break;
-    default:
-        break;
+    if (AType == 5) {
+        {
+            const TLoaderSlot slot(*gStartUpSlots, kKeywordsRank);
+            LoadKeywordDataSets();
+        }
+        const TLoaderSlot slot(*gStartUpSlots, kShortDescRank);
+        LoadShortDescDataSet();
+        return;
     }
+    const TLoaderSlot slot(*gStartUpSlots, kStartUpRank[AType]);
+    if (AType == 0)
+        LoadTabular();
+    else
+        LoadIndex(AType);
 }
 } // namespace
 
@@ -108,8 +108,14 @@ void StartBuildThreads() {
     WaitForLoaders();
     KeepLargeBlocksReturnable();
     gBuildThreads->clear();
-    for (int job = 0; job <= 5; ++job)
-        gBuildThreads->push_back(std::make_unique<TBuildThread>(job, false));
+    gStartUpSlots->HoldUntilWaiting(6);
+    try {
+        for (int job = 0; job <= 5; ++job)
+            gBuildThreads->push_back(std::make_unique<TBuildThread>(job, false));
+    } catch (...) {
+        gStartUpSlots->HoldUntilWaiting(0); // the threads that did start must not wait for ever
+        throw;
+    }
 }
 
 void StopLoaders() {

@@ -3,6 +3,11 @@
 static bool IsBlankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
 
 QString TrimControl(const QString& AText) {
+    const QStringView trimmed = TrimControlView(AText);
+    return AText.mid(trimmed.data() - AText.data(), trimmed.size());
+}
+
+QStringView TrimControlView(QStringView AText) {
     qsizetype begin = 0, end = AText.size();
     while (begin < end && AText[begin].unicode() <= 0x20)
         ++begin;

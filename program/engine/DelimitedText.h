@@ -10,3 +10,5 @@ QStringList SplitDelimitedText(const QString& AText, QChar ADelimiter);
 
 // AText without leading and trailing blanks and control characters (code units <= U+0020).
 QString TrimControl(const QString& AText);
+// The same trim as a view into AText, for readers that copy the text only once they keep it.
+QStringView TrimControlView(QStringView AText);

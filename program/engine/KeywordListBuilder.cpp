@@ -4,6 +4,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// AText.toUpper(), without the Unicode tables for the usual all-ASCII keyword: only a to z change
+// there.
+QString UpperKey(const QString& AText) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(AText.utf16());
+    if (std::any_of(units, units + AText.size(), [](char16_t c) { return c >= 0x80; }))
+        return AText.toUpper();
+    QString upper(AText.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(upper.data());
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        out[i] = units[i] >= u'a' && units[i] <= u'z' ? char16_t(units[i] - 32) : units[i];
+    return upper;
+}
+
+} // namespace
+
 TKeywordListBuilder::TKeywordListBuilder() {
     CreateGlobalContainers();
     FCodes.reserve(static_cast<qsizetype>(CodeKeywordsList->size()));
@@ -29,7 +46,7 @@ TCodeKeywords* TKeywordListBuilder::CodeEntry(const QString& ACode) {
 }
 
 void TKeywordListBuilder::CountKeyword(const QString& AKeyword) {
-    QString key = AKeyword.toUpper();
+    QString key = UpperKey(AKeyword);
     TKeywordsRef*& slot = FRefs[key];
     if (slot) {
         ++slot->FRefCount;
@@ -42,6 +59,10 @@ void TKeywordListBuilder::CountKeyword(const QString& AKeyword) {
     slot = entry.get();
     KeywordRefList->push_back(std::move(entry));
     FSorted = false;
+}
+
+void TKeywordListBuilder::Reserve(qsizetype AKeywords) {
+    FRefs.reserve(FRefs.size() + AKeywords);
 }
 
 void TKeywordListBuilder::Finish() {

@@ -24,6 +24,8 @@ public:
     // Counts one occurrence of AKeyword; keywords that differ only in case share one entry, which
     // keeps the form met first.
     void CountKeyword(const QString& AKeyword);
+    // Room for about AKeywords more distinct keywords, ahead of counting them.
+    void Reserve(qsizetype AKeywords);
     // Puts KeywordRefList in descending order of the upper-case forms (ordinal).
     void Finish();
 

@@ -2,7 +2,9 @@
 // job holds its inflated document and its parsed tree until its model is built; running all of
 // them at once on a machine with fewer cores only multiplies the documents alive at one moment
 // without finishing sooner. Jobs ask for a slot by rank; a free slot goes to the lowest rank
-// waiting.
+// waiting. Threads reach their first request in no set order, so start-up holds every slot until
+// all its jobs are waiting: the ranks, not the moment each thread happened to start, then decide
+// which jobs go first.
 #pragma once
 
 #include <condition_variable>
@@ -16,11 +18,14 @@ public:
     // Blocks until a slot is free and no job of a lower rank is waiting for one.
     void Acquire(int ARank);
     void Release();
+    // Grants no slot until ACount jobs are waiting at once (0 grants again at once).
+    void HoldUntilWaiting(int ACount);
 
 private:
     std::mutex FMutex;
     std::condition_variable FChanged;
     int FFree;
+    int FHoldUntil = 0;
     std::multiset<int> FWaiting;
 };
 

@@ -120,7 +120,7 @@ void TShortDescMap::Reserve(std::size_t ALines, std::size_t ABytes) {
     FPending.reserve(FPending.size() + ALines);
 }
 
-void TShortDescMap::Append(const QString& ACode, const QString& AText) {
+void TShortDescMap::Append(QStringView ACode, QStringView AText) {
     const std::uint32_t code = AddRecord(ACode);
     FPending.push_back({code, AddRecord(AText)});
 }
@@ -128,27 +128,37 @@ void TShortDescMap::Append(const QString& ACode, const QString& AText) {
 QStringList TShortDescMap::Commit() {
     // Order the appended entries by code, the earlier line first among equal codes; the first
     // of each run is kept unless the map holds the code already.
+    // An order file is written in code order, so the stable sort is skipped when the appended
+    // codes already ascend strictly: file order is then the sorted order.
     std::vector<std::uint32_t> order(FPending.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t A, std::uint32_t B) {
-        return CompareRecords(FPending[A].Code, FPending[B].Code) < 0;
-    });
+    bool ascending = true;
+    for (std::size_t i = 1; i < FPending.size() && ascending; ++i)
+        ascending = CompareRecords(FPending[i - 1].Code, FPending[i].Code) < 0;
+    if (!ascending)
+        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t A, std::uint32_t B) {
+            return CompareRecords(FPending[A].Code, FPending[B].Code) < 0;
+        });
     std::vector<std::uint32_t> refused;
     std::vector<TEntry> kept;
     kept.reserve(FPending.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         const TEntry& entry = FPending[order[i]];
         const bool repeated = i > 0 && CompareRecords(FPending[order[i - 1]].Code, entry.Code) == 0;
-        if (repeated || FindEntry(RecordText(entry.Code)))
+        if (repeated || (!FEntries.empty() && FindEntry(RecordText(entry.Code))))
             refused.push_back(order[i]);
         else
             kept.push_back(entry);
     }
-    std::vector<TEntry> merged;
-    merged.reserve(FEntries.size() + kept.size());
-    std::merge(FEntries.begin(), FEntries.end(), kept.begin(), kept.end(), std::back_inserter(merged),
-               [this](const TEntry& A, const TEntry& B) { return CompareRecords(A.Code, B.Code) < 0; });
-    FEntries = std::move(merged);
+    if (FEntries.empty()) {
+        FEntries = std::move(kept);
+    } else {
+        std::vector<TEntry> merged;
+        merged.reserve(FEntries.size() + kept.size());
+        std::merge(FEntries.begin(), FEntries.end(), kept.begin(), kept.end(), std::back_inserter(merged),
+                   [this](const TEntry& A, const TEntry& B) { return CompareRecords(A.Code, B.Code) < 0; });
+        FEntries = std::move(merged);
+    }
     FEntries.shrink_to_fit();
     FText.shrink_to_fit();
 

@@ -27,7 +27,7 @@ public:
 
     // Room for ALines entries of ABytes of text in all, ahead of appending them.
     void Reserve(std::size_t ALines, std::size_t ABytes);
-    void Append(const QString& ACode, const QString& AText);
+    void Append(QStringView ACode, QStringView AText);
     QStringList Commit();
 
     friend bool operator==(const TShortDescMap& AMap, const QHash<QString, QString>& AHash);

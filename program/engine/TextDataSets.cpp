@@ -135,7 +135,7 @@ public:
                 ShowLoaderMessage(QStringLiteral("Invalid line %1 (no code definition): %2").arg(ALineNumber).arg(ALine));
                 return;
             }
-            for (const QString& field : ALine.split(QLatin1Char(',')))
+            for (const QStringView field : QStringView(ALine).split(QLatin1Char(',')))
                 AddKeyword(field, false);
             return;
         }
@@ -149,19 +149,20 @@ public:
         const QString code = FCategoryOnly ? ALine.left(3) : ALine.left(d - 1);
         if (!FCurrent || FCurrent->FCode != code)
             FCurrent = FLists.CodeEntry(code);
-        for (const QString& field : ALine.mid(d).split(QLatin1Char(',')))
+        for (const QStringView field : QStringView(ALine).mid(d).split(QLatin1Char(',')))
             AddKeyword(field, true);
     }
 
 private:
-    void AddKeyword(const QString& AField, bool AOnCodeLine) {
-        QString keyword = TrimControl(AField);
-        if (keyword.isEmpty())
+    void AddKeyword(QStringView AField, bool AOnCodeLine) {
+        const QStringView trimmed = TrimControlView(AField);
+        if (trimmed.isEmpty())
             return;
-        const bool multiWord = keyword.contains(QLatin1Char(' ')) ||
-                               (AOnCodeLine && keyword.contains(QLatin1Char('-')));
+        const bool multiWord = trimmed.contains(QLatin1Char(' ')) ||
+                               (AOnCodeLine && trimmed.contains(QLatin1Char('-')));
         if (FMultiWordOnly && !multiWord)
             return;
+        QString keyword = trimmed.toString();
         if (FCapitalize)
             CapitalizeWords(keyword);
         FCurrent->AddKeyword(keyword);
@@ -267,6 +268,8 @@ void LoadSpecialKeywords() {
 void ParseCodeKeywordLines(const QStringList& ALines, bool ACategoryOnly, bool AMultiWordOnly,
                            bool ACapitalize) {
     TKeywordListBuilder lists;
+    // A keyword file holds about as many distinct keywords as lines (four keywords a line).
+    lists.Reserve(ALines.size());
     TKeywordLineParser parser(lists, ACategoryOnly, AMultiWordOnly, ACapitalize);
     int lineNumber = 0;
     for (const QString& line : ALines) {
@@ -307,7 +310,7 @@ void LoadShortDescriptions() {
         },
         [&map](const QString& line) {
             if (line.size() >= 10)
-                map.Append(TrimControl(line.left(8)), line.mid(10));
+                map.Append(TrimControlView(QStringView(line).left(8)), QStringView(line).mid(10));
         });
     for (const QString& code : map.Commit())
         ShowLoaderMessage(QStringLiteral("Duplicate code %1 in the short descriptions: the first description is kept").arg(code));
@@ -315,12 +318,16 @@ void LoadShortDescriptions() {
 }
 
 void LoadTextDataSets() {
-    // A second start-up in one process loads into fresh containers, as the XML loaders do;
-    // otherwise every keyword count doubles and every short description turns into a duplicate.
+    LoadKeywordDataSets();
+    LoadShortDescDataSet();
+}
+
+// A second start-up in one process loads into fresh containers, as the XML loaders do; otherwise
+// every keyword count doubles and every short description turns into a duplicate.
+void LoadKeywordDataSets() {
     CreateGlobalContainers();
     SpecialKeywordList->clear();
     ClearCodeKeywords();
-    ShortDescMap->clear();
     try {
         LoadSpecialKeywords();
     } catch (...) {
@@ -332,6 +339,11 @@ void LoadTextDataSets() {
         WriteState(KeywordLoadState, LoadFailed);
         ShowLoaderMessage(QStringLiteral("Load Code Keywords File Fail1!"));
     }
+}
+
+void LoadShortDescDataSet() {
+    CreateGlobalContainers();
+    ShortDescMap->clear();
     try {
         LoadShortDescriptions();
     } catch (...) {

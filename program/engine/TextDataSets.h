@@ -46,3 +46,8 @@ QStringList SplitTextLines(const std::string& ABytes);
 // The job of loader thread 5: plurals, keywords, short descriptions. A failure ends the states
 // it drives in LoadFailed (never left at 1).
 void LoadTextDataSets();
+// Its two halves, which start-up runs as two turns of the thread so that the short
+// descriptions need not wait beside the keywords: the plurals and the keywords, then the
+// short descriptions. LoadTextDataSets is the one followed by the other.
+void LoadKeywordDataSets();
+void LoadShortDescDataSet();

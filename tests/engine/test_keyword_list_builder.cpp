@@ -64,7 +64,11 @@ TEST(KeywordListBuilder, LeavesTheListsTheSingleCallsLeave) {
     const TSteps first = {{S("A00"), S("Fever")},  {S("A00"), S("fever")},  {S("B01"), S("Zinc")},
                           {S("A00"), S("Abscess")}, {S("C02"), S("FEVER")}, {S("B01"), S("zinc")},
                           {S(""), S("Épine")},      {S("C02"), S("épine")}, {S("D03"), S("x-ray")},
-                          {S("D03"), S("X-RAY")},   {S("E04"), S("a b")},  {S("E04"), S("ab")}};
+                          {S("D03"), S("X-RAY")},   {S("E04"), S("a b")},  {S("E04"), S("ab")},
+                          // upper case beyond ASCII: longer (ß), title-case digraphs, Greek
+                          {S("G06"), S("straße")},  {S("G06"), S("STRASSE")}, {S("G06"), S("ǆungla")},
+                          {S("H07"), S("Ǆungla")},  {S("H07"), S("σχήμα")},  {S("H07"), S("ΣΧΉΜΑ")},
+                          {S("I08"), S("Crohn's")}, {S("I08"), S("CROHN'S")}, {S("I08"), S("1-2")}};
     const TSteps second = {{S("B01"), S("Cough")}, {S("F05"), S("fever")}, {S("A00"), S("Ache")}};
     for (const bool fromFilledLists : {false, true}) {
         SCOPED_TRACE(fromFilledLists ? "added to filled lists" : "from empty lists");
@@ -101,6 +105,36 @@ TEST(KeywordListBuilder, SortsWhenDestroyedWithoutFinish) {
     ASSERT_EQ(KeywordRefList->size(), 3u);
     EXPECT_EQ((*KeywordRefList)[0]->FKeyWord, QStringLiteral("Gamma"));
     EXPECT_EQ((*KeywordRefList)[2]->FKeyWord, QStringLiteral("Alpha"));
+}
+
+// A code's keywords stay sorted without regard to case and unique in any case, whether they come
+// in order (as a keyword file lists them) or not.
+TEST(CodeKeywords, KeepsKeywordsSortedAndUniqueWithoutRegardToCase) {
+    struct TCase {
+        const char* Name;
+        QStringList Added;
+        QStringList Kept;
+        int Refused;
+    } cases[] = {
+        {"in order", {S("Abscess"), S("biovar"), S("Cholera"), S("cholerae")},
+         {S("Abscess"), S("biovar"), S("Cholera"), S("cholerae")}, 0},
+        {"out of order", {S("Cholera"), S("biovar"), S("Zinc"), S("abscess")},
+         {S("abscess"), S("biovar"), S("Cholera"), S("Zinc")}, 0},
+        {"a repeat in another case, first form kept",
+         {S("Fever"), S("Zinc"), S("FEVER"), S("zinc"), S("ZINC")}, {S("Fever"), S("Zinc")}, 3},
+        {"equal to the last in another case", {S("Abscess"), S("Fever"), S("fever")},
+         {S("Abscess"), S("Fever")}, 1},
+        {"empty list", {}, {}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCodeKeywords entry;
+        int refused = 0;
+        for (const QString& keyword : c.Added)
+            refused += entry.AddKeyword(keyword) ? 0 : 1;
+        EXPECT_EQ(entry.FKeywords, c.Kept);
+        EXPECT_EQ(refused, c.Refused);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -49,6 +50,48 @@ TEST(LoaderSlots, AFreedSlotGoesToTheLowestRankWaiting) {
     for (std::thread& job : jobs)
         job.join();
     EXPECT_EQ(order, (std::vector<int>{1, 3, 4, 5}));
+}
+
+// Held until every job waits, the slots go by rank, not by the order in which threads arrived.
+TEST(LoaderSlots, AHeldStartGrantsByRankOnceAllAreWaiting) {
+    TLoaderSlots slots(2);
+    slots.HoldUntilWaiting(4);
+    std::mutex orderMutex;
+    std::vector<int> order;
+    std::vector<std::thread> jobs;
+    for (int rank : {3, 2, 1, 0}) { // the lowest ranks arrive last
+        jobs.emplace_back([&, rank] {
+            const TLoaderSlot slot(slots, rank);
+            {
+                const std::lock_guard lock(orderMutex);
+                order.push_back(rank);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (std::thread& job : jobs)
+        job.join();
+    ASSERT_EQ(order.size(), 4u);
+    // Ranks 0 and 1 take the two slots together, in either order; 2 and 3 follow.
+    EXPECT_EQ(std::min(order[0], order[1]), 0);
+    EXPECT_EQ(std::max(order[0], order[1]), 1);
+    EXPECT_EQ(std::min(order[2], order[3]), 2);
+}
+
+TEST(LoaderSlots, ReleasingTheHoldGrantsAtOnce) {
+    TLoaderSlots slots(1);
+    slots.HoldUntilWaiting(3);
+    std::atomic<bool> ran{false};
+    std::thread job([&] {
+        const TLoaderSlot slot(slots, 0);
+        ran = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(ran.load()); // one waiting of three
+    slots.HoldUntilWaiting(0);
+    job.join();
+    EXPECT_TRUE(ran.load());
 }
 
 } // namespace

@@ -77,6 +77,24 @@ TEST(ShortDescMap, ARepeatedCodeKeepsItsFirstTextAndIsNamedInLineOrder) {
          {{QStringLiteral("A"), QStringLiteral("old")}},
          {{QStringLiteral("B"), QStringLiteral("b")}, {QStringLiteral("A"), QStringLiteral("new")}},
          {QStringLiteral("A")}},
+        // Lines in code order, as an order file has them, and lines that only nearly are.
+        {"in code order", {},
+         {{QStringLiteral("A00"), QStringLiteral("a")}, {QStringLiteral("A00.0"), QStringLiteral("b")},
+          {QStringLiteral("A01"), QStringLiteral("c")}},
+         {}},
+        {"in code order with the last code repeated", {},
+         {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("B"), QStringLiteral("b")},
+          {QStringLiteral("B"), QStringLiteral("again")}},
+         {QStringLiteral("B")}},
+        {"in code order but the last", {},
+         {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("C"), QStringLiteral("c")},
+          {QStringLiteral("B"), QStringLiteral("b")}},
+         {}},
+        {"in code order into a filled map",
+         {{QStringLiteral("B"), QStringLiteral("old")}, {QStringLiteral("D"), QStringLiteral("d")}},
+         {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("B"), QStringLiteral("new")},
+          {QStringLiteral("C"), QStringLiteral("c")}, {QStringLiteral("E"), QStringLiteral("e")}},
+         {QStringLiteral("B")}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
