@@ -72,7 +72,7 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::LoadBackground() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, TColors::BtnFace);
-    FBackground = QPixmap(ProgramFolder + QStringLiteral("Background.bmp"));
+    FBackground = LoadPicture(ProgramFolder + QStringLiteral("Background.bmp"), "bmp");
     if (!FBackground.isNull())
         palette.setBrush(QPalette::Window, QBrush(TColors::BtnFace, FBackground));
     setPalette(palette);

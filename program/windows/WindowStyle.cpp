@@ -8,6 +8,9 @@
 #include <QScreen>
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPalette>
 #include <QWidget>
 
@@ -57,10 +60,19 @@ void SetBackgroundColor(QWidget* AWidget, const QColor& AColor) {
     AWidget->setAutoFillBackground(true);
 }
 
+QPixmap LoadPicture(const QString& AFile, const char* AFormat) {
+    QImageReader reader(AFile, AFormat);
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull())
+        return QPixmap::fromImage(image);
+    return QPixmap(AFile); // another format than the name says: guessed from the content
+}
+
 QIcon TabulonIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/tabulon/Tabulon-32.png"));
-    icon.addFile(QStringLiteral(":/tabulon/Tabulon-64.png"));
+    icon.addPixmap(LoadPicture(QStringLiteral(":/tabulon/Tabulon-32.png"), "png"));
+    icon.addPixmap(LoadPicture(QStringLiteral(":/tabulon/Tabulon-64.png"), "png"));
     return icon;
 }
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 class QDialog;
@@ -47,6 +48,12 @@ void SetBackgroundColor(QWidget* AWidget, const QColor& AColor);
 
 // The program's icon (also the waiting dialog's picture).
 QIcon TabulonIcon();
+
+// The picture in AFile, read as AFormat ("png", "bmp": formats Qt decodes itself), else with its
+// format guessed from the content; a null pixmap when it cannot be read. Naming the format keeps
+// Qt from loading every image format plugin to ask each whether it knows the file, which costs
+// a start-up several milliseconds.
+QPixmap LoadPicture(const QString& AFile, const char* AFormat);
 
 // The frame of the search windows: a dialog with a title bar, system menu, minimise and close
 // buttons.
