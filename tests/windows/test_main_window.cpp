@@ -194,6 +194,17 @@ TEST_F(MainWindow, BackgroundPictureTilesTheWindowWhenPresent) {
     EXPECT_EQ(shot.pixelColor(5, 5), tile.pixelColor(5, 5));
 }
 
+// A picture of another format under the bitmap's name is still read (its format is then taken
+// from its content), as before the bitmap was read by name.
+TEST_F(MainWindow, BackgroundPictureOfAnotherFormatIsStillRead) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(12, 34, 56));
+    ASSERT_TRUE(picture.save(ProgramFolder + QStringLiteral("Background.bmp"), "PNG"));
+    TfrmMain& main = Open();
+    ASSERT_FALSE(main.Background().isNull());
+    EXPECT_EQ(main.grab().toImage().pixelColor(5, 5), QColor(12, 34, 56));
+}
+
 TEST_F(MainWindow, MissingOrBrokenBackgroundLeavesThePlainColour) {
     for (const QByteArray& content : {QByteArray(), QByteArray("BM not really a bitmap")}) {
         if (!content.isNull())
