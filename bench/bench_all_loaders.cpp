@@ -82,7 +82,11 @@ void BM_OneLoaderJob(benchmark::State& AState) {
             LoadTextDataSets();
     }
 }
-BENCHMARK(BM_OneLoaderJob)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(BM_OneLoaderJob)
+    ->DenseRange(0, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1);
 
 // The three parts of the text data sets job alone: 0 the irregular plurals, 1 the code keywords,
 // 2 the short descriptions.
@@ -101,7 +105,11 @@ void BM_TextDataSetPart(benchmark::State& AState) {
             LoadShortDescriptions();
     }
 }
-BENCHMARK(BM_TextDataSetPart)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(BM_TextDataSetPart)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1);
 
 void BM_XmllintFiveXmlFiles(benchmark::State& AState) {
     if (!TABULON_EMBEDS_OFFICIAL_DATA)
@@ -109,9 +117,10 @@ void BM_XmllintFiveXmlFiles(benchmark::State& AState) {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
         return AState.SkipWithError("xmllint not installed");
     std::string command = "xmllint --noout";
-    for (TDataSet id : {TDataSet::Tabular, TDataSet::DIndex, TDataSet::EIndex, TDataSet::TableOfDrugs,
-                        TDataSet::TableOfNeoplasms})
-        command += " '" TABULON_DATA_SOURCE "/" + DataSetSourceName(id, DataYear).toStdString() + "'";
+    for (TDataSet id : {TDataSet::Tabular, TDataSet::DIndex, TDataSet::EIndex,
+                        TDataSet::TableOfDrugs, TDataSet::TableOfNeoplasms})
+        command +=
+            " '" TABULON_DATA_SOURCE "/" + DataSetSourceName(id, DataYear).toStdString() + "'";
     for (auto _ : AState)
         if (std::system(command.c_str()) != 0)
             return AState.SkipWithError("xmllint failed");

@@ -57,19 +57,23 @@ std::map<std::string, std::pair<double, double>>& Latencies() {
 
 double Percentile(std::vector<double> AValues, double AFraction) {
     std::sort(AValues.begin(), AValues.end());
-    const auto at = static_cast<std::size_t>(AFraction * static_cast<double>(AValues.size() - 1) + 0.5);
+    const auto at =
+        static_cast<std::size_t>(AFraction * static_cast<double>(AValues.size() - 1) + 0.5);
     return AValues[std::min(at, AValues.size() - 1)];
 }
 
 // Runs every query of AQueries once per iteration, timing each; reports median and p99.
 template <class TRun>
-void TimeQueries(benchmark::State& AState, const char* AName, const std::vector<QString>& AQueries, TRun ARun) {
+void TimeQueries(benchmark::State& AState, const char* AName, const std::vector<QString>& AQueries,
+                 TRun ARun) {
     std::vector<double> ms;
     for (auto _ : AState)
         for (const QString& query : AQueries) {
             const auto start = std::chrono::steady_clock::now();
             ARun(query);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
     if (ms.empty())
         return;
@@ -116,7 +120,8 @@ void BM_FindIndexBuild(benchmark::State& AState) {
     for (auto _ : AState) {
         const QString folder = Scratch().filePath(QStringLiteral("build-%1").arg(round++));
         QString error;
-        if (!TFindIndex::WriteFolder(CollectFindDocuments(GlobalFindSources()), folder, QStringLiteral("b"), error))
+        if (!TFindIndex::WriteFolder(CollectFindDocuments(GlobalFindSources()), folder,
+                                     QStringLiteral("b"), error))
             return AState.SkipWithError(qPrintable(error));
     }
 }
@@ -131,10 +136,12 @@ void BM_FindStartWithValidCache(benchmark::State& AState) {
     const TFindDocumentSource source = [] { return std::optional(Documents()); };
     OpenOrBuildFindIndex(cache, FindIndexKey(), source, [](const QString&) {});
     for (auto _ : AState) {
-        TFindIndexOutcome outcome = OpenOrBuildFindIndex(cache, FindIndexKey(), source, [](const QString&) {});
+        TFindIndexOutcome outcome =
+            OpenOrBuildFindIndex(cache, FindIndexKey(), source, [](const QString&) {});
         if (outcome.Origin != TFindIndexOrigin::Reused)
             return AState.SkipWithError("the cache was not reused");
-        benchmark::DoNotOptimize(outcome.Index->Find(QStringLiteral("heart attack"), 20).Hits.size());
+        benchmark::DoNotOptimize(
+            outcome.Index->Find(QStringLiteral("heart attack"), 20).Hits.size());
     }
 }
 BENCHMARK(BM_FindStartWithValidCache)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -151,23 +158,27 @@ BENCHMARK(BM_FindPublicQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_FindWhileTyping(benchmark::State& AState) {
     if (!OfficialEngineReady(AState))
         return;
-    TimeQueries(AState, "find, every prefix while typing", TypedPrefixes(), [](const QString& AQuery) {
-        benchmark::DoNotOptimize(Index().Find(AQuery, 100).Hits.size());
-    });
+    TimeQueries(AState, "find, every prefix while typing", TypedPrefixes(),
+                [](const QString& AQuery) {
+                    benchmark::DoNotOptimize(Index().Find(AQuery, 100).Hits.size());
+                });
 }
 BENCHMARK(BM_FindWhileTyping)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // The keyword search window on the same queries, each word a keyword.
-void KeywordWindowSearch(benchmark::State& AState, const char* AName, TSearchMode AMode, int AConditions) {
+void KeywordWindowSearch(benchmark::State& AState, const char* AName, TSearchMode AMode,
+                         int AConditions) {
     if (!OfficialEngineReady(AState))
         return;
     std::vector<QStringList> keywords;
     std::vector<QString> queries = PublicQueries();
     for (const QString& query : queries)
-        keywords.push_back(SearchKeywordsOf(QString(query).replace(QLatin1Char(' '), QLatin1Char(','))));
+        keywords.push_back(
+            SearchKeywordsOf(QString(query).replace(QLatin1Char(' '), QLatin1Char(','))));
     std::size_t next = 0;
     TimeQueries(AState, AName, queries, [&](const QString&) {
-        benchmark::DoNotOptimize(SearchCategories(*ChapterList, AMode, keywords[next], AConditions).size());
+        benchmark::DoNotOptimize(
+            SearchCategories(*ChapterList, AMode, keywords[next], AConditions).size());
         next = (next + 1) % keywords.size();
     });
 }
@@ -175,10 +186,14 @@ void KeywordWindowSearch(benchmark::State& AState, const char* AName, TSearchMod
 void BM_KeywordSearchPublicQueries(benchmark::State& AState) {
     KeywordWindowSearch(AState, "keyword search, public queries", TSearchMode::Keywords, 0);
 }
-BENCHMARK(BM_KeywordSearchPublicQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_KeywordSearchPublicQueries)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_FullTextPublicQueries(benchmark::State& AState) {
-    KeywordWindowSearch(AState, "full text (all seven texts), public queries", TSearchMode::FullText, AllFullTextConditions);
+    KeywordWindowSearch(AState, "full text (all seven texts), public queries",
+                        TSearchMode::FullText, AllFullTextConditions);
 }
 BENCHMARK(BM_FullTextPublicQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

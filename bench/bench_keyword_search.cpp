@@ -47,7 +47,8 @@ const QString& InflatedTabularFile() {
         const std::string document = InflateZlib(resource->Bytes());
         QFile file(Scratch().filePath(QStringLiteral("tabular.xml")));
         if (!file.open(QIODevice::WriteOnly) ||
-            file.write(document.data(), static_cast<qint64>(document.size())) != static_cast<qint64>(document.size()))
+            file.write(document.data(), static_cast<qint64>(document.size())) !=
+                static_cast<qint64>(document.size()))
             return {};
         return file.fileName();
     }();
@@ -90,20 +91,32 @@ void BM_KeywordSearch(benchmark::State& AState, const char* AText) {
     Search(AState, TSearchMode::Keywords, AText, 0);
 }
 BENCHMARK_CAPTURE(BM_KeywordSearch, pain, kPain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_KeywordSearch, gas_abdomen, kGasAbdomen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_KeywordSearch, gas_abdomen, kGasAbdomen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FullTextDescription(benchmark::State& AState, const char* AText) {
     Search(AState, TSearchMode::FullText, AText, SearchDescription);
 }
-BENCHMARK_CAPTURE(BM_FullTextDescription, pain, kPain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullTextDescription, gas_abdomen, kGasAbdomen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullTextDescription, pain, kPain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullTextDescription, gas_abdomen, kGasAbdomen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FullTextAllConditions(benchmark::State& AState, const char* AText) {
     Search(AState, TSearchMode::FullText, AText, AllFullTextConditions);
 }
-BENCHMARK_CAPTURE(BM_FullTextAllConditions, pain, kPain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullTextAllConditions, gas_abdomen, kGasAbdomen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FullTextAllConditions, pain_xyzzy, kPainXyzzy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullTextAllConditions, pain, kPain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullTextAllConditions, gas_abdomen, kGasAbdomen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FullTextAllConditions, pain_xyzzy, kPainXyzzy)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One key release in the keyword box while AText is typed character by character: the count row
 // and, in keyword mode, the combined count follow every change of the text; the suggestions are
@@ -127,18 +140,27 @@ void KeyRelease(benchmark::State& AState, const char* AText, bool AFullText) {
         benchmark::DoNotOptimize(KeywordCountRow(box));
         if (!AFullText)
             benchmark::DoNotOptimize(CombinedKeywordCount(box));
-        if (!box.endsWith(QLatin1Char(',')) && suggestions.Refresh(box, AFullText) && suggestions.ShowPage(1))
+        if (!box.endsWith(QLatin1Char(',')) && suggestions.Refresh(box, AFullText) &&
+            suggestions.ShowPage(1))
             offered += suggestions.PageCells().size();
     }
     AState.counters["cells per release"] =
         benchmark::Counter(static_cast<double>(offered), benchmark::Counter::kAvgIterations);
 }
 
-void BM_KeyRelease(benchmark::State& AState, const char* AText) { KeyRelease(AState, AText, false); }
-BENCHMARK_CAPTURE(BM_KeyRelease, gas_abdomen, kGasAbdomen)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_KeyRelease(benchmark::State& AState, const char* AText) {
+    KeyRelease(AState, AText, false);
+}
+BENCHMARK_CAPTURE(BM_KeyRelease, gas_abdomen, kGasAbdomen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_KeyReleaseFullText(benchmark::State& AState, const char* AText) { KeyRelease(AState, AText, true); }
-BENCHMARK_CAPTURE(BM_KeyReleaseFullText, gas_abdomen, kGasAbdomen)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_KeyReleaseFullText(benchmark::State& AState, const char* AText) {
+    KeyRelease(AState, AText, true);
+}
+BENCHMARK_CAPTURE(BM_KeyReleaseFullText, gas_abdomen, kGasAbdomen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The suggestion refresh alone, for a first keyword and for one after a keyword (from the
 // categories that carry it). Two partial keywords alternate so that every iteration collects.
@@ -158,8 +180,12 @@ void Suggest(benchmark::State& AState, const char* AFirst, const char* ASecond) 
 void BM_SuggestionRefresh(benchmark::State& AState, const char* AFirst, const char* ASecond) {
     Suggest(AState, AFirst, ASecond);
 }
-BENCHMARK_CAPTURE(BM_SuggestionRefresh, gas_abdomen_first_keyword, "ab", "abd")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SuggestionRefresh, gas_abdomen_after_gas, "gas, ab", "gas, abd")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SuggestionRefresh, gas_abdomen_first_keyword, "ab", "abd")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_SuggestionRefresh, gas_abdomen_after_gas, "gas, ab", "gas, abd")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Building the word indexes, which the first search after a load pays for once.
 void BM_BuildFullTextIndex(benchmark::State& AState) {
@@ -192,11 +218,13 @@ void BM_Counts(benchmark::State& AState, const char* AText) {
         benchmark::DoNotOptimize(CombinedKeywordCount(text));
     }
 }
-BENCHMARK_CAPTURE(BM_Counts, gas_abdomen, kGasAbdomen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Counts, gas_abdomen, kGasAbdomen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Keeps the console output and notes each benchmark's wall time per iteration for the table.
 class TRatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     // With --benchmark_repetitions the median of the repetitions counts; they come after the
     // single runs.
     void ReportRuns(const std::vector<Run>& ARuns) override {
@@ -204,14 +232,16 @@ public:
         for (const Run& run : ARuns) {
             const bool counts = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
             if (!run.error_occurred && counts && run.iterations > 0)
-                FSeconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                FSeconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
         }
     }
 
     // Each benchmark next to grep over the same document for the same words, with the ratio it
     // is held to.
     void PrintRatios() const {
-        std::printf("\n%-48s %10s %10s %8s %8s %5s\n", "figure", "ms", "grep ms", "ratio", "target", "met");
+        std::printf("\n%-48s %10s %10s %8s %8s %5s\n", "figure", "ms", "grep ms", "ratio", "target",
+                    "met");
         for (const auto& [name, seconds] : FSeconds) {
             if (name.rfind("BM_Grep/", 0) == 0)
                 continue;
@@ -226,12 +256,12 @@ public:
                 }
             }
             std::printf("%-48s %10.3f %10s %8s %8s %5s\n", name.c_str(), seconds * 1e3,
-                        reference ? Format("%.3f", *reference * 1e3).c_str() : "-", ratio.c_str(), goal.c_str(),
-                        met.c_str());
+                        reference ? Format("%.3f", *reference * 1e3).c_str() : "-", ratio.c_str(),
+                        goal.c_str(), met.c_str());
         }
     }
 
-private:
+  private:
     static std::string Format(const char* AFormat, double AValue) {
         char text[32];
         std::snprintf(text, sizeof text, AFormat, AValue);
@@ -243,15 +273,17 @@ private:
     // builds, which serve every text, stand next to the grep of the first text.
     const double* GrepOf(const std::string& AName) const {
         const std::size_t slash = AName.find('/');
-        const std::string label = slash == std::string::npos ? std::string("pain") : AName.substr(slash + 1);
+        const std::string label =
+            slash == std::string::npos ? std::string("pain") : AName.substr(slash + 1);
         const double* reference = nullptr;
         std::size_t referenceLength = 0;
         for (const auto& [grepName, grepSeconds] : FSeconds) {
             if (grepName.rfind("BM_Grep/", 0) != 0)
                 continue;
             const std::string grepLabel = grepName.substr(8);
-            const bool begins = label.rfind(grepLabel, 0) == 0 &&
-                                (label.size() == grepLabel.size() || label[grepLabel.size()] == '_');
+            const bool begins =
+                label.rfind(grepLabel, 0) == 0 &&
+                (label.size() == grepLabel.size() || label[grepLabel.size()] == '_');
             if (begins && grepLabel.size() > referenceLength) {
                 reference = &grepSeconds;
                 referenceLength = grepLabel.size();
@@ -274,7 +306,7 @@ private:
         return 0;
     }
 
-private:
+  private:
     std::map<std::string, double> FSeconds;
 };
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-const QString kSource = QStringLiteral(TABULON_BENCH_DATA_DIR "/icd10cm_tabular_" TABULON_BENCH_DATA_YEAR ".xml");
+const QString kSource =
+    QStringLiteral(TABULON_BENCH_DATA_DIR "/icd10cm_tabular_" TABULON_BENCH_DATA_YEAR ".xml");
 
 const std::string& Document() {
     static const std::string text = [] {
@@ -35,7 +36,8 @@ void BM_InflateParseBuildTabular(benchmark::State& AState) {
     if (Document().empty())
         return AState.SkipWithError("tabular list not found");
     for (auto _ : AState) {
-        PutResourceStream(TDataSet::Tabular, std::make_unique<TResourceStream>(std::span(Packed())));
+        PutResourceStream(TDataSet::Tabular,
+                          std::make_unique<TResourceStream>(std::span(Packed())));
         LoadTabular();
         if (ReadState(TabularLoadState) != LoadDone)
             return AState.SkipWithError("load failed");

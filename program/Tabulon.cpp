@@ -73,7 +73,8 @@ std::optional<TOptions> ParseArguments(const QStringList& AArguments) {
         } else if (argument == QStringLiteral("--edition") && i + 1 < AArguments.size()) {
             options.EditionFile = AArguments[++i];
         } else {
-            std::fprintf(stderr, "Tabulon: unknown argument \"%s\"\n%s", qPrintable(argument), kUsage);
+            std::fprintf(stderr, "Tabulon: unknown argument \"%s\"\n%s", qPrintable(argument),
+                         kUsage);
             return std::nullopt;
         }
     }
@@ -117,7 +118,8 @@ std::optional<QString> ChooseEdition(const QString& AFile) {
     QString error;
     if (AFile.isEmpty() || UseEditionFile(AFile, error))
         return std::nullopt;
-    return QStringLiteral("The edition file %1.\nThe ICD-10-CM %2 edition carried by the program is used.")
+    return QStringLiteral(
+               "The edition file %1.\nThe ICD-10-CM %2 edition carried by the program is used.")
         .arg(error, DataYear);
 }
 
@@ -162,7 +164,8 @@ int main(int argc, char** argv) {
     });
     const std::optional<QString> refusal = ChooseEdition(options->EditionFile);
     if (refusal)
-        std::fprintf(stderr, "Tabulon: %s\n", qPrintable(QString(*refusal).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fprintf(stderr, "Tabulon: %s\n",
+                     qPrintable(QString(*refusal).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     try {
         PrepareDataEngine();
     } catch (const std::exception& error) {
@@ -176,17 +179,21 @@ int main(int argc, char** argv) {
     waitingHooks.SetAnchor(mainWindow);
     // The loaders take both cores; started before the window is drawn they slow its first
     // appearance, which is what the user waits for.
-    RunAfterFirstPaint(mainWindow, [] {
-        StartBuildThreads();
-        StartFindIndexJob();
-    }, kLoaderStartFallbackMs);
+    RunAfterFirstPaint(
+        mainWindow,
+        [] {
+            StartBuildThreads();
+            StartFindIndexJob();
+        },
+        kLoaderStartFallbackMs);
     mainWindow->show();
     if (refusal)
         QTimer::singleShot(0, mainWindow, [&messages, mainWindow, text = *refusal] {
             messages.Information(mainWindow, text);
         });
     if (options->QuitAfterMs)
-        QTimer::singleShot(*options->QuitAfterMs, mainWindow, [mainWindow] { CloseAsUser(mainWindow); });
+        QTimer::singleShot(*options->QuitAfterMs, mainWindow,
+                           [mainWindow] { CloseAsUser(mainWindow); });
 
     const int result = QApplication::exec();
     messages.Shutdown();

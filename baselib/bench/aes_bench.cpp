@@ -13,7 +13,8 @@ void BM_Aes(benchmark::State& state)
 {
     const int bits = static_cast<int>(state.range(0));
     unsigned char key[32];
-    for (int i = 0; i < 32; ++i) key[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 32; ++i)
+        key[i] = static_cast<unsigned char>(i);
     aes_context ctx;
     aes_set_key(&ctx, key, bits);
     std::vector<unsigned char> data(16384, 0x33);

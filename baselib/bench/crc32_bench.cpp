@@ -10,7 +10,8 @@ namespace {
 std::vector<unsigned char> Buffer(std::size_t n)
 {
     std::vector<unsigned char> b(n);
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(i * 131 + 7);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(i * 131 + 7);
     return b;
 }
 

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     // A moment drawn from the input, so matching is exercised too.
     unsigned v = 0;
-    for (std::size_t i = 0; i < size && i < 8; ++i) v = v * 31 + data[i];
+    for (std::size_t i = 0; i < size && i < 8; ++i)
+        v = v * 31 + data[i];
     const CMyDatetime moment(2000 + static_cast<int>(v % 40), 1 + static_cast<int>(v % 12),
                              1 + static_cast<int>(v % 31), static_cast<int>(v % 24),
                              static_cast<int>(v / 24 % 60), static_cast<int>(v / 7 % 60), 0);

@@ -43,7 +43,8 @@ private:
 std::vector<std::tuple<std::string, std::string, std::string>> Keys(const CIniFile::Records& r)
 {
     std::vector<std::tuple<std::string, std::string, std::string>> keys;
-    for (const CIniFile::Record& x : r) keys.emplace_back(x.Section, x.Key, x.Value);
+    for (const CIniFile::Record& x : r)
+        keys.emplace_back(x.Section, x.Key, x.Value);
     std::sort(keys.begin(), keys.end());
     return keys;
 }

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Take the pattern from the text, starting at a position chosen by data[1].
         const std::size_t at = (data[1] >> 1) % text.size();
         const std::size_t n = std::min(pattern.size(), text.size() - at);
-        pattern.assign(text.begin() + static_cast<long>(at), text.begin() + static_cast<long>(at + n));
+        pattern.assign(text.begin() + static_cast<long>(at),
+                       text.begin() + static_cast<long>(at + n));
     }
 
     const auto it = std::search(text.begin(), text.end(), pattern.begin(), pattern.end());

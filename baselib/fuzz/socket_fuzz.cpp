@@ -100,56 +100,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CTcpSocket s(static_cast<unsigned int>(pair.fds[0]));
 
     switch ((mode >> 2) % 3) {
-    case 0:
-        Messages(s, stream, fed, bufferSize, mode & 1, mode & 2);
-        break;
-    case 1: {
-        // A text terminator has no zero byte.
-        for (auto& b : terminator)
-            if (b == 0) b = 1;
-        terminator.push_back(0);
-        std::vector<char> block(prefixLength + bufferSize);
-        std::memcpy(block.data(), prefix, prefixLength);
-        char* buffer = block.data() + prefixLength;
-        int received = -1;
-        char* found = nullptr;
-        const bool ok = s.ReadForTerminalStr(buffer, bufferSize, 50,
-                                             reinterpret_cast<const char*>(terminator.data()),
-                                             received, block.data(), found);
-        Check(received >= 0 && static_cast<unsigned int>(received) < bufferSize);
-        Check(std::memcmp(buffer, stream, static_cast<std::size_t>(received)) == 0);
-        // What the call saw: the earlier bytes, then the bytes it read.
-        std::vector<std::uint8_t> seen(prefix, prefix + prefixLength);
-        seen.insert(seen.end(), stream, stream + received);
-        const long first = FirstAt(seen.data(), seen.size(), terminator.data(), termLength);
-        if (ok) {
-            Check(found != nullptr);
-            Check(found - block.data() == first);
-        } else {
-            Check(found == nullptr && first < 0);
+        case 0:
+            Messages(s, stream, fed, bufferSize, mode & 1, mode & 2);
+            break;
+        case 1: {
+            // A text terminator has no zero byte.
+            for (auto& b : terminator)
+                if (b == 0) b = 1;
+            terminator.push_back(0);
+            std::vector<char> block(prefixLength + bufferSize);
+            std::memcpy(block.data(), prefix, prefixLength);
+            char* buffer = block.data() + prefixLength;
+            int received = -1;
+            char* found = nullptr;
+            const bool ok = s.ReadForTerminalStr(buffer, bufferSize, 50,
+                                                 reinterpret_cast<const char*>(terminator.data()),
+                                                 received, block.data(), found);
+            Check(received >= 0 && static_cast<unsigned int>(received) < bufferSize);
+            Check(std::memcmp(buffer, stream, static_cast<std::size_t>(received)) == 0);
+            // What the call saw: the earlier bytes, then the bytes it read.
+            std::vector<std::uint8_t> seen(prefix, prefix + prefixLength);
+            seen.insert(seen.end(), stream, stream + received);
+            const long first = FirstAt(seen.data(), seen.size(), terminator.data(), termLength);
+            if (ok) {
+                Check(found != nullptr);
+                Check(found - block.data() == first);
+            } else {
+                Check(found == nullptr && first < 0);
+            }
+            break;
         }
-        break;
-    }
-    default: {
-        std::vector<std::uint8_t> block(prefixLength + bufferSize);
-        std::memcpy(block.data(), prefix, prefixLength);
-        std::uint8_t* buffer = block.data() + prefixLength;
-        int received = -1;
-        int offset = 12345;
-        const bool ok =
-            s.ReadForTerminalBytes(buffer, bufferSize, 50, terminator.data(),
-                                   static_cast<unsigned int>(termLength), received, block.data(), offset);
-        Check(received >= 0 && static_cast<unsigned int>(received) <= bufferSize);
-        Check(std::memcmp(buffer, stream, static_cast<std::size_t>(received)) == 0);
-        std::vector<std::uint8_t> seen(prefix, prefix + prefixLength);
-        seen.insert(seen.end(), stream, stream + received);
-        const long first = FirstAt(seen.data(), seen.size(), terminator.data(), termLength);
-        if (ok)
-            Check(offset == first - static_cast<long>(prefixLength));
-        else
-            Check(offset == -1 && first < 0);
-        break;
-    }
+        default: {
+            std::vector<std::uint8_t> block(prefixLength + bufferSize);
+            std::memcpy(block.data(), prefix, prefixLength);
+            std::uint8_t* buffer = block.data() + prefixLength;
+            int received = -1;
+            int offset = 12345;
+            const bool ok = s.ReadForTerminalBytes(buffer, bufferSize, 50, terminator.data(),
+                                                   static_cast<unsigned int>(termLength), received,
+                                                   block.data(), offset);
+            Check(received >= 0 && static_cast<unsigned int>(received) <= bufferSize);
+            Check(std::memcmp(buffer, stream, static_cast<std::size_t>(received)) == 0);
+            std::vector<std::uint8_t> seen(prefix, prefix + prefixLength);
+            seen.insert(seen.end(), stream, stream + received);
+            const long first = FirstAt(seen.data(), seen.size(), terminator.data(), termLength);
+            if (ok)
+                Check(offset == first - static_cast<long>(prefixLength));
+            else
+                Check(offset == -1 && first < 0);
+            break;
+        }
     }
     return 0;
 }

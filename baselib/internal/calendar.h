@@ -17,7 +17,10 @@ inline long long FloorDiv(long long a, long long b)
     return q;
 }
 
-inline long long ClampJulian(long long j) { return j < 0 ? 0 : (j > kMaxJulian ? kMaxJulian : j); }
+inline long long ClampJulian(long long j)
+{
+    return j < 0 ? 0 : (j > kMaxJulian ? kMaxJulian : j);
+}
 
 // Julian day of a Gregorian date. The month is brought into 1..12 first (the
 // day-number formula alone rolls months above 14 wrongly), the day is linear.
@@ -54,7 +57,10 @@ inline CivilDate SplitJulian(long long j)
             static_cast<int>((j + 1) % 7)};
 }
 
-inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Reads up to `count` numbers separated by single characters, as sscanf with
 // "%d%c%d..." would: a number skips leading white space and takes an optional
@@ -65,7 +71,8 @@ inline int ScanNumbers(const char* p, int count, int* nums, char* seps)
 {
     if (!p) return 0;
     for (int i = 0; i < count; ++i) {
-        while (IsSpace(*p)) ++p;
+        while (IsSpace(*p))
+            ++p;
         bool negative = false;
         if (*p == '+' || *p == '-') negative = *p++ == '-';
         if (*p < '0' || *p > '9') return i;

@@ -6,13 +6,17 @@
 
 namespace gravik::internal {
 
-inline bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+inline bool IsHighByte(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80;
+}
 
 // Lead-byte stepping over text[0..len): a lone lead byte at the end counts one.
 inline std::size_t CountLeadByteStepping(const char* text, std::size_t len)
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < len; ++count) i += IsHighByte(text[i]) ? 2 : 1;
+    for (std::size_t i = 0; i < len; ++count)
+        i += IsHighByte(text[i]) ? 2 : 1;
     return count;
 }
 

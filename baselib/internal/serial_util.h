@@ -18,8 +18,7 @@ std::size_t ComReadOnce(int fd, unsigned char* buffer, std::size_t size, int ms,
 
 // One write: writes for up to `ms` milliseconds and returns the bytes
 // written; `gone` as for reads.
-std::size_t ComWriteOnce(int fd, const unsigned char* data, std::size_t length, int ms,
-                         bool& gone);
+std::size_t ComWriteOnce(int fd, const unsigned char* data, std::size_t length, int ms, bool& gone);
 
 // Pauses between tries.
 void ComPause(unsigned int ms);

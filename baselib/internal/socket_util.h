@@ -9,8 +9,14 @@
 
 namespace gravik::internal {
 
-inline int Fd(unsigned int handle) { return static_cast<int>(handle); }
-inline unsigned int Handle(int fd) { return static_cast<unsigned int>(fd); }
+inline int Fd(unsigned int handle)
+{
+    return static_cast<int>(handle);
+}
+inline unsigned int Handle(int fd)
+{
+    return static_cast<unsigned int>(fd);
+}
 
 // Readiness of one descriptor within timeoutMs (negative: 0): 1 ready (an
 // error or hang-up also counts as ready, as select() reports them), 0 timed

@@ -8,7 +8,10 @@
 namespace gravik::internal {
 
 // Length of the UTF-8 character that starts with b (1, 2 or 3).
-inline std::size_t Utf8Length(unsigned char b) { return b < 0x80 ? 1 : (b >= 0xE0 ? 3 : 2); }
+inline std::size_t Utf8Length(unsigned char b)
+{
+    return b < 0x80 ? 1 : (b >= 0xE0 ? 3 : 2);
+}
 
 // Calls emit(unit) for every complete character of the NUL-terminated UTF-8
 // text; a character cut short by the terminator ends the walk.

@@ -65,7 +65,10 @@ void CWriteDateLog::SetExtFileName(const char* extension)
     Store(m_szExt, sizeof m_szExt, extension, "extension");
 }
 
-void CWriteDateLog::SetReservedDays(int days) { m_nReservedDays = days; }
+void CWriteDateLog::SetReservedDays(int days)
+{
+    m_nReservedDays = days;
+}
 
 void CWriteDateLog::SetFileName(const char*)
 {
@@ -82,8 +85,7 @@ void CWriteDateLog::SetFullName(const char*)
 // from the next write.
 void CWriteDateLog::BuildName()
 {
-    const std::string name =
-        std::string(m_szPrefix) + LocalDate(0) + "." + std::string(m_szExt);
+    const std::string name = std::string(m_szPrefix) + LocalDate(0) + "." + std::string(m_szExt);
     StoreName(name.c_str());
 }
 

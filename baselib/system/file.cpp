@@ -41,13 +41,25 @@ CMyFile::CMyFile()
     m_szName[0] = '\0';
 }
 
-CMyFile::CMyFile(const char* fullName) : CMyFile() { CMyFile::SetFullName(fullName); }
+CMyFile::CMyFile(const char* fullName) : CMyFile()
+{
+    CMyFile::SetFullName(fullName);
+}
 
-CMyFile::~CMyFile() { CloseFile(); }
+CMyFile::~CMyFile()
+{
+    CloseFile();
+}
 
-bool CMyFile::StoreName(const char* name) { return CopyIfFits(m_szName, name ? name : "", "name"); }
+bool CMyFile::StoreName(const char* name)
+{
+    return CopyIfFits(m_szName, name ? name : "", "name");
+}
 
-void CMyFile::SetFileName(const char* name) { StoreName(name); }
+void CMyFile::SetFileName(const char* name)
+{
+    StoreName(name);
+}
 
 void CMyFile::GetFileName(char* out)
 {
@@ -97,7 +109,8 @@ void CMyFile::SetFilePath(const char* path)
     char buffer[kMaxName];
     if (!CopyIfFits(buffer, path, "path")) return;
     std::size_t len = std::strlen(buffer);
-    while (len > 1 && buffer[len - 1] == '/') buffer[--len] = '\0';
+    while (len > 1 && buffer[len - 1] == '/')
+        buffer[--len] = '\0';
     std::memcpy(m_szPath, buffer, len + 1);
     MakeDirectory(m_szPath);
 }
@@ -124,7 +137,10 @@ bool CMyFile::OpenFile(int mode)
     return m_file.is_open();
 }
 
-bool CMyFile::IsFileOpen() { return m_file.is_open(); }
+bool CMyFile::IsFileOpen()
+{
+    return m_file.is_open();
+}
 
 void CMyFile::CloseFile()
 {
@@ -132,7 +148,10 @@ void CMyFile::CloseFile()
     m_file.clear();
 }
 
-bool CMyFile::Eof() { return m_file.eof(); }
+bool CMyFile::Eof()
+{
+    return m_file.eof();
+}
 
 void CMyFile::Flush()
 {

@@ -65,7 +65,10 @@ ssize_t ReadFull(int fd, unsigned char* data, std::size_t size)
     return static_cast<ssize_t>(got);
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 char* LastSeparator(char* path)
 {
@@ -187,8 +190,10 @@ bool CMyFile::IsSameContent(const char* a, const char* b)
 {
     if (!a || !b) return false;
     Fd fa(open(a, O_RDONLY | O_CLOEXEC)), fb(open(b, O_RDONLY | O_CLOEXEC));
-    struct stat sa {}, sb {};
-    if (!fa.ok() || !fb.ok() || fstat(fa.get(), &sa) != 0 || fstat(fb.get(), &sb) != 0) return false;
+    struct stat sa {
+    }, sb{};
+    if (!fa.ok() || !fb.ok() || fstat(fa.get(), &sa) != 0 || fstat(fb.get(), &sb) != 0)
+        return false;
     if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode) || sa.st_size != sb.st_size) return false;
     unsigned char ba[4096], bb[4096];
     for (;;) {
@@ -204,7 +209,8 @@ bool CMyFile::BackUpFile(const char* from, const char* to)
 {
     if (!from || !to) return false;
     Fd in(open(from, O_RDONLY | O_CLOEXEC));
-    struct stat sf {}, st {};
+    struct stat sf {
+    }, st{};
     if (!in.ok() || fstat(in.get(), &sf) != 0 || S_ISDIR(sf.st_mode)) return false;
     // Opening the source itself with truncation would destroy it.
     if (stat(to, &st) == 0 && st.st_dev == sf.st_dev && st.st_ino == sf.st_ino) return false;
@@ -220,7 +226,10 @@ bool CMyFile::BackUpFile(const char* from, const char* to)
     return out.Close();
 }
 
-bool CMyFile::RemoveFile(const char* path) { return path && std::remove(path) == 0; }
+bool CMyFile::RemoveFile(const char* path)
+{
+    return path && std::remove(path) == 0;
+}
 
 bool CMyFile::ChangeFileName(const char* from, const char* to)
 {
@@ -241,9 +250,12 @@ bool CMyFile::QueryDiskSpaceMB(const char* path, unsigned int& totalMB, unsigned
     while (statvfs(where.c_str(), &vfs) != 0) {
         if (errno != ENOENT && errno != ENOTDIR) return false;
         const std::size_t sep = where.find_last_of('/');
-        if (sep == std::string::npos) where = ".";
-        else if (sep == 0) where = "/";
-        else where.resize(sep);
+        if (sep == std::string::npos)
+            where = ".";
+        else if (sep == 0)
+            where = "/";
+        else
+            where.resize(sep);
         if (where == "." || where == "/") {
             if (statvfs(where.c_str(), &vfs) != 0) return false;
             break;

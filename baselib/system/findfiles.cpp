@@ -26,7 +26,8 @@ void Search(const std::string& dir, const char* pattern, std::vector<std::string
         const bool hidden = name[0] == '.';
         if (hidden && !includeHidden) continue;
         const std::string full = prefix + name;
-        struct stat link {}, target {};
+        struct stat link {
+        }, target{};
         if (lstat(full.c_str(), &link) != 0) continue;
         if (S_ISDIR(link.st_mode)) {
             if (recursive) Search(full, pattern, out, recursive, includeHidden);

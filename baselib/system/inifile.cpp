@@ -9,10 +9,16 @@ namespace {
 using Record = CIniFile::Record;
 using Records = CIniFile::Records;
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s)
+{
+    return s.find_first_of("\r\n") != std::string::npos;
+}
 
 // Texts that would read back as something else once written.
-bool SectionOk(const std::string& s) { return !HasLineBreak(s) && s.find(']') == std::string::npos; }
+bool SectionOk(const std::string& s)
+{
+    return !HasLineBreak(s) && s.find(']') == std::string::npos;
+}
 
 bool KeyOk(const std::string& k)
 {
@@ -22,9 +28,8 @@ bool KeyOk(const std::string& k)
 
 Records::iterator FindRecord(Records& records, const std::string& key, const std::string& section)
 {
-    return std::find_if(records.begin(), records.end(), [&](const Record& r) {
-        return r.Section == section && r.Key == key;
-    });
+    return std::find_if(records.begin(), records.end(),
+                        [&](const Record& r) { return r.Section == section && r.Key == key; });
 }
 
 std::string WithLineEnd(const std::string& comments)
@@ -124,8 +129,8 @@ Records CIniFile::GetRecord(const std::string& key, const std::string& section,
     return Load(file, records) ? GetRecord(key, section, records) : Records();
 }
 
-std::string CIniFile::GetValue(const std::string& key, const std::string& section,
-                               Records& records, const char* defaultValue)
+std::string CIniFile::GetValue(const std::string& key, const std::string& section, Records& records,
+                               const char* defaultValue)
 {
     const auto it = FindRecord(records, key, section);
     if (it != records.end()) return it->Value;
@@ -159,7 +164,8 @@ bool SetValueIn(const std::string& key, const std::string& value, const std::str
         return true;
     }
     auto end = first;
-    while (end != records.end() && end->Section == section) ++end;
+    while (end != records.end() && end->Section == section)
+        ++end;
     records.insert(end, {std::string(), section, key, value});
     return true;
 }

@@ -7,12 +7,17 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string Trimmed(const std::string& text, std::size_t from, std::size_t to)
 {
-    while (from < to && IsBlank(text[from])) ++from;
-    while (to > from && IsBlank(text[to - 1])) --to;
+    while (from < to && IsBlank(text[from]))
+        ++from;
+    while (to > from && IsBlank(text[to - 1]))
+        --to;
     return text.substr(from, to - from);
 }
 
@@ -44,7 +49,8 @@ bool CIniFile::Load(const std::string& file, Records& records)
     std::string text;
     char chunk[1 << 16];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+        text.append(chunk, n);
     const bool readOk = std::ferror(in) == 0;
     std::fclose(in);
     if (!readOk) return false;
@@ -61,8 +67,10 @@ bool CIniFile::Load(const std::string& file, Records& records)
         if (end == std::string::npos) end = text.size();
         std::size_t from = pos, to = end;
         pos = end + 1;
-        while (from < to && IsBlank(text[from])) ++from;
-        while (to > from && IsBlank(text[to - 1])) --to;
+        while (from < to && IsBlank(text[from]))
+            ++from;
+        while (to > from && IsBlank(text[to - 1]))
+            --to;
         if (from == to) continue;
         const char first = text[from];
         if (first == '#' || first == ';') {
@@ -75,7 +83,8 @@ bool CIniFile::Load(const std::string& file, Records& records)
             loaded.push_back({comments, section, std::string(), std::string()});
             comments.clear();
         } else if (const std::size_t eq = text.find('=', from); eq < to) {
-            loaded.push_back({comments, section, Trimmed(text, from, eq), Trimmed(text, eq + 1, to)});
+            loaded.push_back(
+                {comments, section, Trimmed(text, from, eq), Trimmed(text, eq + 1, to)});
             comments.clear();
         } else if (comments.empty()) {
             loaded.push_back(Record{});
@@ -114,7 +123,8 @@ bool CIniFile::Create(const std::string& file)
 std::string CIniFile::Content(Records& records)
 {
     std::string text;
-    for (const Record& r : records) AppendLine(text, r);
+    for (const Record& r : records)
+        AppendLine(text, r);
     return text;
 }
 

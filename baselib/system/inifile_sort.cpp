@@ -20,8 +20,10 @@ bool CIniFile::Sort(const std::string& file, bool descending)
     Records headers, loose;
     std::map<std::string, Records> keys;
     for (Record& r : records) {
-        if (r.Key.empty()) headers.push_back(std::move(r));
-        else keys[r.Section].push_back(std::move(r));
+        if (r.Key.empty())
+            headers.push_back(std::move(r));
+        else
+            keys[r.Section].push_back(std::move(r));
     }
     if (headers.empty()) return false;
     const bool emptySectionHasHeader = std::any_of(

@@ -35,9 +35,9 @@
 namespace gravik::internal {
 
 struct IpcMutexState {
-    std::string base;           // folder and name without the extension
-    int refFd = -1;             // shared lock held for the object's life
-    int error = 0;              // why the object cannot lock, or 0
+    std::string base;  // folder and name without the extension
+    int refFd = -1;    // shared lock held for the object's life
+    int error = 0;     // why the object cannot lock, or 0
     std::atomic<int> lockFd{-1};
     std::atomic<long> holder{0};  // kernel id of the thread that locked
 };
@@ -61,12 +61,19 @@ Registry& Reg()
     return *registry;
 }
 
-void ForkPrepare() { Reg().lock.lock(); }
-void ForkParent() { Reg().lock.unlock(); }
+void ForkPrepare()
+{
+    Reg().lock.lock();
+}
+void ForkParent()
+{
+    Reg().lock.unlock();
+}
 void ForkChild()
 {
     Registry& reg = Reg();
-    for (int fd : reg.fds) close(fd);
+    for (int fd : reg.fds)
+        close(fd);
     reg.fds.clear();
     for (IpcMutexState* st : reg.states) {
         st->refFd = -1;
@@ -135,7 +142,8 @@ int AcquireNamed(const std::string& path)
             CloseTracked(fd);
             return -err;
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             return fd;
@@ -150,7 +158,10 @@ void ReleaseNamed(const std::string& path, int fd)
     CloseTracked(fd);
 }
 
-long ThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
+long ThreadId()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
 
 }  // namespace
 
@@ -196,7 +207,10 @@ CIpcMutex::~CIpcMutex()
     delete m_pState;
 }
 
-bool CIpcMutex::IsCreater() { return m_bCreator; }
+bool CIpcMutex::IsCreater()
+{
+    return m_bCreator;
+}
 
 int CIpcMutex::Lock() const
 {

@@ -11,7 +11,10 @@
 
 namespace {
 
-long Self() { return static_cast<long>(syscall(SYS_gettid)); }
+long Self()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
 
 }  // namespace
 

@@ -47,4 +47,7 @@ const sockaddr* CRemotePeer::GetAddress() const
     return reinterpret_cast<const sockaddr*>(m_address);
 }
 
-int CRemotePeer::GetLength() const { return m_nLength; }
+int CRemotePeer::GetLength() const
+{
+    return m_nLength;
+}

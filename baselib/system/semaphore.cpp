@@ -24,7 +24,10 @@ CBaseSemaphore::CBaseSemaphore(int count) : m_pImpl(new gravik::internal::Semaph
     m_pImpl->count = count < 0 ? 0 : count;
 }
 
-CBaseSemaphore::~CBaseSemaphore() { delete m_pImpl; }
+CBaseSemaphore::~CBaseSemaphore()
+{
+    delete m_pImpl;
+}
 
 void CBaseSemaphore::Wait() const
 {

@@ -18,7 +18,10 @@ int ComFd(void* port)
     return static_cast<int>(v);
 }
 
-void* ComHandle(int fd) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)); }
+void* ComHandle(int fd)
+{
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd));
+}
 
 namespace {
 
@@ -74,8 +77,7 @@ std::size_t ComReadOnce(int fd, unsigned char* buffer, std::size_t size, int ms,
     return got;
 }
 
-std::size_t ComWriteOnce(int fd, const unsigned char* data, std::size_t length, int ms,
-                         bool& gone)
+std::size_t ComWriteOnce(int fd, const unsigned char* data, std::size_t length, int ms, bool& gone)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     std::size_t put = 0;

@@ -62,7 +62,10 @@ CSerialPort& CSerialPort::operator=(const CSerialPort& other)
     return *this;
 }
 
-CSerialPort::~CSerialPort() { Close(); }
+CSerialPort::~CSerialPort()
+{
+    Close();
+}
 
 bool CSerialPort::Open(const char* name)
 {
@@ -79,7 +82,10 @@ bool CSerialPort::Setup(unsigned int baudRate, unsigned char dataBits, unsigned 
     return SetupCom(m_hPort, baudRate, dataBits, parity, stopBits, flowControl) == 0;
 }
 
-bool CSerialPort::Clear() { return ClearCom(m_hPort) == 0; }
+bool CSerialPort::Clear()
+{
+    return ClearCom(m_hPort) == 0;
+}
 
 bool CSerialPort::Close()
 {
@@ -88,7 +94,10 @@ bool CSerialPort::Close()
     return true;
 }
 
-bool CSerialPort::IsOpen() const { return ComFd(m_hPort) >= 0; }
+bool CSerialPort::IsOpen() const
+{
+    return ComFd(m_hPort) >= 0;
+}
 
 int CSerialPort::Write(const unsigned char* data, unsigned int length, unsigned int waitMs,
                        unsigned int tries)

@@ -16,13 +16,13 @@ bool Speed(unsigned int baud, speed_t& speed)
         unsigned int baud;
         speed_t speed;
     } kRates[] = {
-        {50, B50},         {75, B75},           {110, B110},         {134, B134},
-        {150, B150},       {200, B200},         {300, B300},         {600, B600},
-        {1200, B1200},     {1800, B1800},       {2400, B2400},       {4800, B4800},
-        {9600, B9600},     {19200, B19200},     {38400, B38400},     {57600, B57600},
-        {115200, B115200}, {230400, B230400},
+        {50, B50},           {75, B75},           {110, B110},         {134, B134},
+        {150, B150},         {200, B200},         {300, B300},         {600, B600},
+        {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+        {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+        {115200, B115200},   {230400, B230400},
 #ifdef B460800
-        {460800, B460800}, {500000, B500000},   {576000, B576000},   {921600, B921600},
+        {460800, B460800},   {500000, B500000},   {576000, B576000},   {921600, B921600},
         {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000}, {2000000, B2000000},
         {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 #endif
@@ -38,25 +38,45 @@ bool Speed(unsigned int baud, speed_t& speed)
 bool CharacterSize(unsigned char bits, tcflag_t& size)
 {
     switch (bits) {
-    case 5: size = CS5; return true;
-    case 6: size = CS6; return true;
-    case 7: size = CS7; return true;
-    case 8: size = CS8; return true;
-    default: return false;
+        case 5:
+            size = CS5;
+            return true;
+        case 6:
+            size = CS6;
+            return true;
+        case 7:
+            size = CS7;
+            return true;
+        case 8:
+            size = CS8;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ParityFlags(unsigned char parity, tcflag_t& flags)
 {
     switch (parity) {
-    case 0: flags = 0; return true;
-    case 1: flags = PARENB | PARODD; return true;
-    case 2: flags = PARENB; return true;
+        case 0:
+            flags = 0;
+            return true;
+        case 1:
+            flags = PARENB | PARODD;
+            return true;
+        case 2:
+            flags = PARENB;
+            return true;
 #ifdef CMSPAR
-    case 3: flags = PARENB | CMSPAR | PARODD; return true;
-    case 4: flags = PARENB | CMSPAR; return true;
+        case 3:
+            flags = PARENB | CMSPAR | PARODD;
+            return true;
+        case 4:
+            flags = PARENB | CMSPAR;
+            return true;
 #endif
-    default: return false;
+        default:
+            return false;
     }
 }
 
@@ -116,8 +136,7 @@ int SetupCom(void* port, unsigned int baudRate, unsigned char dataBits, unsigned
     // DTR and RTS raised where the line has them; pseudo-terminals and some
     // adapters have no modem lines, which is not a failure of the set-up.
     int lines = TIOCM_DTR | TIOCM_RTS;
-    if (::ioctl(fd, TIOCMBIS, &lines) != 0 && errno != EINVAL && errno != ENOTTY)
-        return -1;
+    if (::ioctl(fd, TIOCMBIS, &lines) != 0 && errno != EINVAL && errno != ENOTTY) return -1;
     return 0;
 }
 

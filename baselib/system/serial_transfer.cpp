@@ -15,7 +15,10 @@ namespace {
 constexpr int kCallMs = 50;
 
 // Results are ints: a single call moves at most INT_MAX bytes.
-unsigned int Clamp(unsigned int n) { return n > INT_MAX ? INT_MAX : n; }
+unsigned int Clamp(unsigned int n)
+{
+    return n > INT_MAX ? INT_MAX : n;
+}
 
 // The loop shared by the reads. `stop(from, total)` looks at the bytes that
 // the last read added (buffer[from..total)) and says whether to return.
@@ -28,7 +31,8 @@ int ReadLoop(int fd, unsigned char* buffer, unsigned int size, unsigned int wait
     for (unsigned int used = 0;;) {
         bool gone = false;
         const unsigned int from = total;
-        total += static_cast<unsigned int>(ComReadOnce(fd, buffer + total, size - total, kCallMs, gone));
+        total +=
+            static_cast<unsigned int>(ComReadOnce(fd, buffer + total, size - total, kCallMs, gone));
         if (stop(from, total) || total == size || gone) break;
         if (++used >= tries) break;
         ComPause(waitMs);
@@ -61,9 +65,10 @@ int ReadCom(void* port, unsigned char* buffer, unsigned int size, unsigned int w
 {
     const int fd = ComFd(port);
     if (fd < 0 || buffer == nullptr || size == 0 || tries == 0) return 0;
-    return ReadLoop(fd, buffer, size, waitMs, tries, [returnOnData](unsigned int from, unsigned int total) {
-        return returnOnData != 0 && total > from;
-    });
+    return ReadLoop(fd, buffer, size, waitMs, tries,
+                    [returnOnData](unsigned int from, unsigned int total) {
+                        return returnOnData != 0 && total > from;
+                    });
 }
 
 int ReadComEx(void* port, unsigned char* buffer, unsigned int size, unsigned int waitMs,
@@ -92,8 +97,8 @@ int ReadComEx1(void* port, unsigned char* buffer, unsigned int size, unsigned in
     unsigned int searchFrom = 0;
     return ReadLoop(fd, buffer, size, waitMs, tries, [&](unsigned int, unsigned int total) {
         if (total - searchFrom < patternLength) return false;
-        const int at = SundaySearchMemory(buffer + searchFrom, total - searchFrom, pattern,
-                                          patternLength);
+        const int at =
+            SundaySearchMemory(buffer + searchFrom, total - searchFrom, pattern, patternLength);
         if (at >= 0) {
             pos = static_cast<int>(searchFrom) + at;
             return true;

@@ -12,9 +12,15 @@ using namespace gravik::internal;
 
 bool CBaseSocket::s_bInitWinSock2 = false;
 
-CBaseSocket::CBaseSocket() : m_hSocket(GRAVIK_INVALID_SOCKET) { InitWinSock2(); }
+CBaseSocket::CBaseSocket() : m_hSocket(GRAVIK_INVALID_SOCKET)
+{
+    InitWinSock2();
+}
 
-CBaseSocket::CBaseSocket(const CBaseSocket& other) : m_hSocket(other.m_hSocket) { InitWinSock2(); }
+CBaseSocket::CBaseSocket(const CBaseSocket& other) : m_hSocket(other.m_hSocket)
+{
+    InitWinSock2();
+}
 
 CBaseSocket& CBaseSocket::operator=(const CBaseSocket& other)
 {
@@ -32,11 +38,20 @@ bool CBaseSocket::InitWinSock2()
     return true;
 }
 
-void CBaseSocket::CleanupWinSock2() { s_bInitWinSock2 = false; }
+void CBaseSocket::CleanupWinSock2()
+{
+    s_bInitWinSock2 = false;
+}
 
-bool CBaseSocket::IsValidSocket() const { return m_hSocket != GRAVIK_INVALID_SOCKET; }
+bool CBaseSocket::IsValidSocket() const
+{
+    return m_hSocket != GRAVIK_INVALID_SOCKET;
+}
 
-unsigned int CBaseSocket::GetHandle() const { return m_hSocket; }
+unsigned int CBaseSocket::GetHandle() const
+{
+    return m_hSocket;
+}
 
 void CBaseSocket::CloseHandle()
 {

@@ -42,7 +42,10 @@ void CBaseSocket::GetHostAllIP(const std::string& host, std::vector<std::string>
     ::freeaddrinfo(list);
 }
 
-void CBaseSocket::GetHostAllIP(std::vector<std::string>& out) { GetHostAllIP(GetHostName(), out); }
+void CBaseSocket::GetHostAllIP(std::vector<std::string>& out)
+{
+    GetHostAllIP(GetHostName(), out);
+}
 
 void CBaseSocket::GetHostAllMac(std::vector<std::string>& descriptions,
                                 std::vector<std::string>& macs, bool dashes)
@@ -58,8 +61,8 @@ void CBaseSocket::GetHostAllMac(std::vector<std::string>& descriptions,
         const unsigned char* b = ll->sll_addr;
         char text[18];
         std::snprintf(text, sizeof text,
-                      dashes ? "%02X-%02X-%02X-%02X-%02X-%02X" : "%02X%02X%02X%02X%02X%02X",
-                      b[0], b[1], b[2], b[3], b[4], b[5]);
+                      dashes ? "%02X-%02X-%02X-%02X-%02X-%02X" : "%02X%02X%02X%02X%02X%02X", b[0],
+                      b[1], b[2], b[3], b[4], b[5]);
         descriptions.emplace_back(i->ifa_name != nullptr ? i->ifa_name : "");
         macs.emplace_back(text);
     }

@@ -26,16 +26,21 @@ struct OptionName {
 };
 
 constexpr OptionName kSocketLevel[] = {
-    {0x0001, SO_DEBUG},     {0x0004, SO_REUSEADDR}, {0x0008, SO_KEEPALIVE},
-    {0x0010, SO_DONTROUTE}, {0x0020, SO_BROADCAST}, {0x0100, SO_OOBINLINE},
-    {0x1001, SO_SNDBUF},    {0x1002, SO_RCVBUF},    {0x1003, SO_SNDLOWAT},
-    {0x1004, SO_RCVLOWAT},  {0x1007, SO_ERROR},     {0x1008, SO_TYPE},
+    {0x0001, SO_DEBUG},     {0x0004, SO_REUSEADDR}, {0x0008, SO_KEEPALIVE}, {0x0010, SO_DONTROUTE},
+    {0x0020, SO_BROADCAST}, {0x0100, SO_OOBINLINE}, {0x1001, SO_SNDBUF},    {0x1002, SO_RCVBUF},
+    {0x1003, SO_SNDLOWAT},  {0x1004, SO_RCVLOWAT},  {0x1007, SO_ERROR},     {0x1008, SO_TYPE},
 };
 
 constexpr OptionName kIpLevel[] = {
-    {1, IP_OPTIONS},        {2, IP_HDRINCL},         {3, IP_TOS},
-    {4, IP_TTL},            {9, IP_MULTICAST_IF},    {10, IP_MULTICAST_TTL},
-    {11, IP_MULTICAST_LOOP}, {12, IP_ADD_MEMBERSHIP}, {13, IP_DROP_MEMBERSHIP},
+    {1, IP_OPTIONS},
+    {2, IP_HDRINCL},
+    {3, IP_TOS},
+    {4, IP_TTL},
+    {9, IP_MULTICAST_IF},
+    {10, IP_MULTICAST_TTL},
+    {11, IP_MULTICAST_LOOP},
+    {12, IP_ADD_MEMBERSHIP},
+    {13, IP_DROP_MEMBERSHIP},
 };
 
 template <std::size_t N>

@@ -33,7 +33,8 @@ int WaitReady(int fd, bool forWrite, long long timeoutMs)
         } else if (errno != EINTR) {
             return -1;
         }
-        left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return 0;
     }
 }

@@ -56,16 +56,25 @@ CTcpSocket CTcpServerSocket::Accept()
     return peer;
 }
 
-void CTcpServerSocket::SetAllowFlag(int flag) { m_nAllowFlag = flag; }
+void CTcpServerSocket::SetAllowFlag(int flag)
+{
+    m_nAllowFlag = flag;
+}
 
-void CTcpServerSocket::AddIP(const std::string& ip) { m_vecIP.push_back(ip); }
+void CTcpServerSocket::AddIP(const std::string& ip)
+{
+    m_vecIP.push_back(ip);
+}
 
 void CTcpServerSocket::DeleteIP(const std::string& ip)
 {
     m_vecIP.erase(std::remove(m_vecIP.begin(), m_vecIP.end(), ip), m_vecIP.end());
 }
 
-void CTcpServerSocket::ClearIP() { m_vecIP.clear(); }
+void CTcpServerSocket::ClearIP()
+{
+    m_vecIP.clear();
+}
 
 bool CTcpServerSocket::IsAllowIP(const std::string& ip)
 {
@@ -80,6 +89,7 @@ void CTcpServerSocket::ShowIP()
         std::cout << "The allow ip address list:\n";
     else if (m_nAllowFlag == 1)
         std::cout << "The reject ip address list:\n";
-    for (const auto& ip : m_vecIP) std::cout << ip << '\n';
+    for (const auto& ip : m_vecIP)
+        std::cout << ip << '\n';
     std::cout.flush();
 }

@@ -15,7 +15,10 @@ namespace {
 
 // Results are ints; a single call never moves more than INT_MAX bytes so that
 // a count is never reported as a negative number.
-std::size_t Clamp(unsigned int size) { return size > INT_MAX ? INT_MAX : size; }
+std::size_t Clamp(unsigned int size)
+{
+    return size > INT_MAX ? INT_MAX : size;
+}
 
 bool ResolveIPv4(const char* host, unsigned int& address)
 {
@@ -41,7 +44,10 @@ CTcpSocket::CTcpSocket(bool create, bool reuse)
     if (create) CreateSocket(reuse);
 }
 
-CTcpSocket::CTcpSocket(const unsigned int& handle) { m_hSocket = handle; }
+CTcpSocket::CTcpSocket(const unsigned int& handle)
+{
+    m_hSocket = handle;
+}
 
 CTcpSocket::CTcpSocket(const CTcpSocket& other) = default;
 CTcpSocket& CTcpSocket::operator=(const CTcpSocket& other) = default;
@@ -63,7 +69,10 @@ bool CTcpSocket::CreateSocket(bool reuse)
     return true;
 }
 
-void CTcpSocket::CloseSocket() { CloseHandle(); }
+void CTcpSocket::CloseSocket()
+{
+    CloseHandle();
+}
 
 bool CTcpSocket::Connect(const char* ip, unsigned short port)
 {
@@ -128,7 +137,10 @@ bool CTcpSocket::GetRemoteInfo(std::string& ip, unsigned short& port)
     return true;
 }
 
-bool CTcpSocket::HasSocketErr() { return !IsTransientError(errno); }
+bool CTcpSocket::HasSocketErr()
+{
+    return !IsTransientError(errno);
+}
 
 void CTcpSocket::SetNoLinger()
 {

@@ -62,7 +62,10 @@ bool Transfer(unsigned int handle, bool sending, char* data, unsigned int length
     return true;
 }
 
-long long Allowance(int timeoutMs) { return timeoutMs <= 0 ? 0 : (timeoutMs + 49LL) / 50; }
+long long Allowance(int timeoutMs)
+{
+    return timeoutMs <= 0 ? 0 : (timeoutMs + 49LL) / 50;
+}
 
 }  // namespace
 

@@ -49,7 +49,10 @@ namespace {
 
 thread_local ThreadControl* t_current = nullptr;
 
-long KernelThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
+long KernelThreadId()
+{
+    return static_cast<long>(syscall(SYS_gettid));
+}
 
 // Nice value for a priority, relative to the process like thread priorities
 // are relative to their process elsewhere.
@@ -82,7 +85,8 @@ void* Trampoline(void* p)
         // Applied here, so the thread function already runs at its priority.
         if (ctl->priority != 0) ApplyPriority(ctl->tid, ctl->priority);
         ctl->changed.notify_all();
-        ctl->changed.wait(guard, [ctl] { return ctl->suspendCount == 0 || ctl->terminateRequested; });
+        ctl->changed.wait(guard,
+                          [ctl] { return ctl->suspendCount == 0 || ctl->terminateRequested; });
         if (ctl->terminateRequested) {
             guard.unlock();
             Finish(ctl, 0);
@@ -100,12 +104,20 @@ void* Trampoline(void* p)
 
 CBaseThread::CBaseThread(int priority, unsigned int stackSize, int createSuspended,
                          PThread_Scope scope, PThread_JoinOrDetach joinOrDetach)
-    : m_nPriority(priority), m_nStackSize(stackSize), m_nCreateSuspended(createSuspended),
-      m_eScope(scope), m_eJoinOrDetach(joinOrDetach), m_hThread(nullptr), m_nThreadId(0)
+    : m_nPriority(priority),
+      m_nStackSize(stackSize),
+      m_nCreateSuspended(createSuspended),
+      m_eScope(scope),
+      m_eJoinOrDetach(joinOrDetach),
+      m_hThread(nullptr),
+      m_nThreadId(0)
 {
 }
 
-CBaseThread::~CBaseThread() { Release(); }
+CBaseThread::~CBaseThread()
+{
+    Release();
+}
 
 void CBaseThread::Release()
 {
@@ -120,8 +132,7 @@ bool CBaseThread::Start()
 }
 
 bool CBaseThread::Start(unsigned long (*fn)(void*), void* arg, int priority, unsigned int stackSize,
-                        int createSuspended, PThread_Scope scope,
-                        PThread_JoinOrDetach joinOrDetach)
+                        int createSuspended, PThread_Scope scope, PThread_JoinOrDetach joinOrDetach)
 {
     m_nPriority = priority;
     m_nStackSize = stackSize;
@@ -198,7 +209,10 @@ int CBaseThread::Terminate(unsigned long exitCode)
     return 1;
 }
 
-int CBaseThread::GetPriority() { return m_nPriority; }
+int CBaseThread::GetPriority()
+{
+    return m_nPriority;
+}
 
 int CBaseThread::SetPriority(int priority)
 {
@@ -242,7 +256,10 @@ int CBaseThread::SetDetach()
     return 0;
 }
 
-unsigned long CBaseThread::GetNewThreadId() { return m_nThreadId; }
+unsigned long CBaseThread::GetNewThreadId()
+{
+    return m_nThreadId;
+}
 
 bool CBaseThread::GetExitCode(unsigned long& exitCode)
 {
@@ -259,7 +276,10 @@ unsigned long CBaseThread::GetCurrentThreadId()
     return static_cast<unsigned long>(KernelThreadId());
 }
 
-unsigned long CBaseThread::GetCurrentProcessId() { return static_cast<unsigned long>(getpid()); }
+unsigned long CBaseThread::GetCurrentProcessId()
+{
+    return static_cast<unsigned long>(getpid());
+}
 
 bool CBaseThread::SuspendPoint()
 {
@@ -279,6 +299,9 @@ unsigned long CBaseThread::ThreadProc(void* self)
     return 0;
 }
 
-bool CBaseThread::OnThreadStart() { return true; }
+bool CBaseThread::OnThreadStart()
+{
+    return true;
+}
 void CBaseThread::Execute() {}
 void CBaseThread::OnThreadEnd() {}

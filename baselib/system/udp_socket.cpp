@@ -13,7 +13,10 @@ CUdpSocket::CUdpSocket(bool create, bool reuse)
     if (create) CreateSocket(reuse);
 }
 
-CUdpSocket::CUdpSocket(const unsigned int& handle) { m_hSocket = handle; }
+CUdpSocket::CUdpSocket(const unsigned int& handle)
+{
+    m_hSocket = handle;
+}
 
 CUdpSocket::CUdpSocket(const CUdpSocket& other) = default;
 CUdpSocket& CUdpSocket::operator=(const CUdpSocket& other) = default;
@@ -35,9 +38,15 @@ bool CUdpSocket::CreateSocket(bool reuse)
     return true;
 }
 
-void CUdpSocket::CloseSocket() { CloseHandle(); }
+void CUdpSocket::CloseSocket()
+{
+    CloseHandle();
+}
 
-int CUdpSocket::ShutDown(int how) { return CBaseSocket::ShutDown(how); }
+int CUdpSocket::ShutDown(int how)
+{
+    return CBaseSocket::ShutDown(how);
+}
 
 int CUdpSocket::SendTo(const char* data, int length, CRemotePeer& to, unsigned int flags)
 {
@@ -88,8 +97,8 @@ int CUdpSocket::ReceiveFrom(char* buffer, int size, CRemotePeer* from, unsigned 
 {
     if (from == nullptr) return ReceiveFrom(buffer, size, nullptr, nullptr, flags);
     int length = static_cast<int>(sizeof from->m_address);
-    const int r = ReceiveFrom(buffer, size, reinterpret_cast<sockaddr*>(from->m_address),
-                              &length, flags);
+    const int r =
+        ReceiveFrom(buffer, size, reinterpret_cast<sockaddr*>(from->m_address), &length, flags);
     if (r >= 0) from->m_nLength = length;
     return r;
 }

@@ -10,19 +10,35 @@
 thread_local char CWriteLog::m_szTodayTime[32] = "";
 
 CWriteLog::CWriteLog()
-    : m_eFlag(emLogFile), m_nWriteCount(0), m_nLogLevel(10), m_nRollover(0),
-      m_nRolloverBytes(kRolloverBytes), m_nCheckEvery(kRolloverCheckEvery)
+    : m_eFlag(emLogFile),
+      m_nWriteCount(0),
+      m_nLogLevel(10),
+      m_nRollover(0),
+      m_nRolloverBytes(kRolloverBytes),
+      m_nCheckEvery(kRolloverCheckEvery)
 {
     m_szLine[0] = '\0';
 }
 
-CWriteLog::CWriteLog(const char* fullName) : CWriteLog() { CMyFile::SetFullName(fullName); }
+CWriteLog::CWriteLog(const char* fullName) : CWriteLog()
+{
+    CMyFile::SetFullName(fullName);
+}
 
 CWriteLog::~CWriteLog() = default;
 
-void CWriteLog::SetOutFlag(emLogFlag flag) { m_eFlag = flag; }
-void CWriteLog::SetLogLevel(unsigned int level) { m_nLogLevel = level; }
-unsigned int CWriteLog::GetLogLevel() { return m_nLogLevel; }
+void CWriteLog::SetOutFlag(emLogFlag flag)
+{
+    m_eFlag = flag;
+}
+void CWriteLog::SetLogLevel(unsigned int level)
+{
+    m_nLogLevel = level;
+}
+unsigned int CWriteLog::GetLogLevel()
+{
+    return m_nLogLevel;
+}
 
 void CWriteLog::SetRolloverForTest(int64_t limitBytes, unsigned int checkEvery)
 {
@@ -49,7 +65,8 @@ void CWriteLog::FormatLine(const char* prefix, const char* format, va_list args)
         // Cut to fit, keeping the line end of a message that had one.
         std::string whole(static_cast<std::size_t>(wanted) + 1, '\0');
         std::vsnprintf(whole.data(), whole.size(), format, copy);
-        if (whole[static_cast<std::size_t>(wanted) - 1] == '\n') m_szLine[sizeof m_szLine - 2] = '\n';
+        if (whole[static_cast<std::size_t>(wanted) - 1] == '\n')
+            m_szLine[sizeof m_szLine - 2] = '\n';
     }
     va_end(copy);
 }
@@ -105,7 +122,10 @@ bool CWriteLog::WriteLog(unsigned int id, unsigned int level, const char* format
     return Emit(m_szLine);
 }
 
-bool CWriteLog::Write(const char* text) { return text && Emit(text); }
+bool CWriteLog::Write(const char* text)
+{
+    return text && Emit(text);
+}
 
 CWriteLog& CWriteLog::operator<<(const char* text)
 {
@@ -114,7 +134,10 @@ CWriteLog& CWriteLog::operator<<(const char* text)
     return *this;
 }
 
-CWriteLog& CWriteLog::operator<<(const std::string& text) { return *this << text.c_str(); }
+CWriteLog& CWriteLog::operator<<(const std::string& text)
+{
+    return *this << text.c_str();
+}
 
 CWriteLog& CWriteLog::operator<<(int value)
 {

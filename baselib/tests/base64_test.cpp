@@ -26,8 +26,9 @@ TEST_P(Rfc4648, EncodesAndDecodes)
 {
     const auto& v = GetParam();
     std::vector<char> enc(static_cast<std::size_t>(CBase64Code::EncodedSize(v.plain.size())));
-    EXPECT_EQ(CBase64Code::EncodeBase64(enc.data(), v.plain.data(), static_cast<int>(v.plain.size())),
-              static_cast<int>(v.encoded.size()));
+    EXPECT_EQ(
+        CBase64Code::EncodeBase64(enc.data(), v.plain.data(), static_cast<int>(v.plain.size())),
+        static_cast<int>(v.encoded.size()));
     EXPECT_EQ(std::string(enc.data()), v.encoded);
 
     std::vector<char> dec(static_cast<std::size_t>(CBase64Code::DecodedSize(v.encoded.size())));
@@ -42,11 +43,9 @@ TEST_P(Rfc4648, EncodesAndDecodes)
 INSTANTIATE_TEST_SUITE_P(Vectors, Rfc4648,
                          ::testing::Values(Vector{"", ""}, Vector{"f", "Zg=="},
                                            Vector{"fo", "Zm8="}, Vector{"foo", "Zm9v"},
-                                           Vector{"foob", "Zm9vYg=="},
-                                           Vector{"fooba", "Zm9vYmE="},
-                                           Vector{"foobar", "Zm9vYmFy"},
-                                           Vector{"Man", "TWFu"}, Vector{"Ma", "TWE="},
-                                           Vector{"M", "TQ=="}));
+                                           Vector{"foob", "Zm9vYg=="}, Vector{"fooba", "Zm9vYmE="},
+                                           Vector{"foobar", "Zm9vYmFy"}, Vector{"Man", "TWFu"},
+                                           Vector{"Ma", "TWE="}, Vector{"M", "TQ=="}));
 
 struct UntidyCase {
     const char* text;
@@ -65,13 +64,13 @@ TEST_P(Base64Untidy, DecodesWhatTheAlphabetHolds)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Base64Untidy,
-    ::testing::Values(UntidyCase{"Zm9v\r\nYmFy", "foobar"},   // line breaks skipped
-                      UntidyCase{" Zm 9v*Y g== ", "foob"},    // blanks and junk skipped
-                      UntidyCase{"TWE=TWFu", "Ma"},           // "=" ends the decoding
-                      UntidyCase{"Zm9vY", "foo"},             // one lone character: no byte
-                      UntidyCase{"Zm9vYg", "foob"},           // missing padding tolerated
+    ::testing::Values(UntidyCase{"Zm9v\r\nYmFy", "foobar"},  // line breaks skipped
+                      UntidyCase{" Zm 9v*Y g== ", "foob"},   // blanks and junk skipped
+                      UntidyCase{"TWE=TWFu", "Ma"},          // "=" ends the decoding
+                      UntidyCase{"Zm9vY", "foo"},            // one lone character: no byte
+                      UntidyCase{"Zm9vYg", "foob"},          // missing padding tolerated
                       UntidyCase{"====", ""}, UntidyCase{"", ""},
-                      UntidyCase{"\x80\xff!", ""}));          // bytes outside ASCII skipped
+                      UntidyCase{"\x80\xff!", ""}));  // bytes outside ASCII skipped
 
 TEST(Base64, BinaryRoundTripWithExactBuffers)
 {
@@ -80,9 +79,8 @@ TEST(Base64, BinaryRoundTripWithExactBuffers)
         const Bytes data = testutil::RandomBytes(rng, n);
         // Exactly the advertised sizes, so a sanitizer build catches any overrun.
         std::vector<char> enc(static_cast<std::size_t>(CBase64Code::EncodedSize(n)));
-        const int len =
-            CBase64Code::EncodeBase64(enc.data(), reinterpret_cast<const char*>(data.data()),
-                                      static_cast<int>(n));
+        const int len = CBase64Code::EncodeBase64(
+            enc.data(), reinterpret_cast<const char*>(data.data()), static_cast<int>(n));
         ASSERT_EQ(len, static_cast<int>((n + 2) / 3 * 4));
         ASSERT_EQ(enc[static_cast<std::size_t>(len)], '\0');
         std::vector<char> dec(static_cast<std::size_t>(CBase64Code::DecodedSize(len)));
@@ -125,7 +123,8 @@ TEST(Base64, RandomDataAgreesWithOpenssl)
         const auto ref = testutil::RunOpenssl("base64 -A", data);
         ASSERT_TRUE(ref.has_value()) << "openssl base64 failed";
         std::string expected(ref->begin(), ref->end());
-        while (!expected.empty() && expected.back() == '\n') expected.pop_back();
+        while (!expected.empty() && expected.back() == '\n')
+            expected.pop_back();
         std::vector<char> enc(static_cast<std::size_t>(CBase64Code::EncodedSize(data.size())));
         CBase64Code::EncodeBase64(enc.data(), reinterpret_cast<const char*>(data.data()),
                                   static_cast<int>(data.size()));

@@ -147,7 +147,9 @@ TEST(Utf8, SurrogatesAndWideValuesBeyondSixteenBits)
     // than three bytes.
     const wchar_t wide[] = {static_cast<wchar_t>(0x1F600), 0x41, 0};
     EXPECT_EQ(GetUTF8FromWChar(wide, out, &bytes), 2u);
-    EXPECT_EQ(Bytes(out, bytes), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(Bytes(out, bytes),
+              "\xEF\xBF\xBD"
+              "A");
     unsigned short u[4];
     EXPECT_EQ(LinuxGetUTF16FromWChar(wide, u, &bytes), 2u);
     EXPECT_EQ(u[0], 0xFFFD);
@@ -159,8 +161,12 @@ TEST(Counting, UnitsAndNulls)
     const wchar_t w[] = {L'a', L'b', 0};
     EXPECT_EQ(GetUTF16Characters(u), 3u);
     EXPECT_EQ(GetWCharCharacters(w), 2u);
-    EXPECT_EQ(GetANSICharacters("\xD6\xD0" "a"), 3u);
-    EXPECT_EQ(GetMultiByteCharacters("\xD6\xD0" "a"), 2u);
+    EXPECT_EQ(GetANSICharacters("\xD6\xD0"
+                                "a"),
+              3u);
+    EXPECT_EQ(GetMultiByteCharacters("\xD6\xD0"
+                                     "a"),
+              2u);
     EXPECT_EQ(GetUTF16Characters(nullptr), 0u);
     EXPECT_EQ(GetWCharCharacters(nullptr), 0u);
     EXPECT_EQ(GetANSICharacters(nullptr), 0u);
@@ -193,8 +199,8 @@ protected:
     void UseLocale(const char* name)
     {
         if (!std::setlocale(LC_ALL, name))
-            GTEST_SKIP() << "locale " << name
-                         << " is not available (LOCPATH=" << (getenv("LOCPATH") ? getenv("LOCPATH") : "")
+            GTEST_SKIP() << "locale " << name << " is not available (LOCPATH="
+                         << (getenv("LOCPATH") ? getenv("LOCPATH") : "")
                          << "); the test setup builds zh_CN.GBK with localedef";
     }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
@@ -207,7 +213,9 @@ protected:
 
 TEST_F(GbkTest, KnownCharacters)
 {
-    const char gbk[] = "\xD6\xD0\xCE\xC4" "A";  // "中文A"
+    const char gbk[] =
+        "\xD6\xD0\xCE\xC4"
+        "A";  // "中文A"
     unsigned short u[8];
     unsigned int bytes = 0;
     EXPECT_EQ(GetUTF16FromANSI(gbk, u, &bytes), 3u);
@@ -230,7 +238,9 @@ TEST_F(GbkTest, KnownCharacters)
     unsigned char utf8[16];
     EXPECT_EQ(GetUTF8FromANSI(gbk, utf8, &bytes), 3u);
     EXPECT_EQ(bytes, 7u);
-    EXPECT_STREQ(reinterpret_cast<char*>(utf8), "\xE4\xB8\xAD\xE6\x96\x87" "A");
+    EXPECT_STREQ(reinterpret_cast<char*>(utf8),
+                 "\xE4\xB8\xAD\xE6\x96\x87"
+                 "A");
     EXPECT_EQ(GetANSIFromUTF8(utf8, ansi), 5u);
     EXPECT_STREQ(ansi, gbk);
 }
@@ -275,7 +285,10 @@ TEST_F(GbkTest, BadAndUnrepresentableText)
 {
     // FF FF is not a GBK character: one U+FFFD in its place.
     unsigned short u[8];
-    EXPECT_EQ(GetUTF16FromANSI("A\xFF\xFF" "B", u, nullptr), 3u);
+    EXPECT_EQ(GetUTF16FromANSI("A\xFF\xFF"
+                               "B",
+                               u, nullptr),
+              3u);
     EXPECT_EQ(u[0], 0x41);
     EXPECT_EQ(u[1], 0xFFFD);
     EXPECT_EQ(u[2], 0x42);
@@ -325,7 +338,10 @@ TEST_F(CLocaleTest, AsciiOnly)
     // more units in a single-byte set fails instead of overrunning.
     std::fill(std::begin(u), std::end(u), 0xEEEE);
     unsigned int bytes = 99;
-    EXPECT_EQ(GetUTF16FromANSI("\xE9" "b", u, &bytes), 0u);
+    EXPECT_EQ(GetUTF16FromANSI("\xE9"
+                               "b",
+                               u, &bytes),
+              0u);
     EXPECT_EQ(u[0], 0);
     EXPECT_EQ(u[2], 0xEEEE);
     EXPECT_EQ(bytes, 0u);
@@ -351,7 +367,9 @@ TEST_F(Utf8LocaleTest, OutputsThatWouldOverflowFailCleanly)
     // Two characters fit (6 bytes + terminator in 2 x 2 + 2 = 6? no: 7 > 6).
     const unsigned short ascii[] = {0x41, 0x4E2D, 0x42, 0};
     EXPECT_EQ(GetANSIFromUTF16(ascii, ansi.data()), 5u);
-    EXPECT_STREQ(ansi.data(), "A\xE4\xB8\xAD" "B");
+    EXPECT_STREQ(ansi.data(),
+                 "A\xE4\xB8\xAD"
+                 "B");
 
     std::string text;
     ASSERT_TRUE(WStrToStr(std::wstring{0x4E2D, 0x6587, 0x5B57}, text));
@@ -378,7 +396,8 @@ protected:
             {0xD6, 0xD0, 0x12, 0x34},  // duplicate code: the first entry wins
             {0xB0, 0xA1, 0x00, 0xE9},  // a value below 0x100 with a two-byte code
         };
-        for (const auto& r : records) f.write(reinterpret_cast<const char*>(r), 4);
+        for (const auto& r : records)
+            f.write(reinterpret_cast<const char*>(r), 4);
         f.write("\x01\x02", 2);  // a partial record at the end is ignored
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
@@ -392,12 +411,16 @@ TEST_F(GbUnicodeTest, GbToUnicodeSkipsMissingCharacters)
     CGbUnicode gb(m_table.data());
     unsigned short out[16];
     auto* b = reinterpret_cast<unsigned char*>(out);
-    const unsigned char text[] = "\xD6\xD0" "A\xCE\xC4";
+    const unsigned char text[] =
+        "\xD6\xD0"
+        "A\xCE\xC4";
     EXPECT_EQ(gb.GbToBigEndianUnicode(out, text), 6);
     EXPECT_EQ(Bytes(b, 6), std::string("\x4E\x2D\x00\x41\x65\x87", 6));
 
     // "B" and the code B0A2 are not in the table: 2 bytes shorter each.
-    const unsigned char missing[] = "\xD6\xD0" "B\xB0\xA2\xCE\xC4";
+    const unsigned char missing[] =
+        "\xD6\xD0"
+        "B\xB0\xA2\xCE\xC4";
     EXPECT_EQ(gb.GbToBigEndianUnicode(out, missing), 4);
     EXPECT_EQ(Bytes(b, 4), "\x4E\x2D\x65\x87");
 
@@ -413,13 +436,15 @@ TEST_F(GbUnicodeTest, UnicodeToGb)
     char out[32];
     std::memset(out, 'Q', sizeof out);
     EXPECT_EQ(gb.BigEndianUnicodeToGb(out, reinterpret_cast<const unsigned short*>(in), 10), 7);
-    EXPECT_STREQ(out, "\xD6\xD0" "A\xCE\xC4\xB0\xA1");
+    EXPECT_STREQ(out,
+                 "\xD6\xD0"
+                 "A\xCE\xC4\xB0\xA1");
 
     // An odd count converts ceil(bytes / 2) units without reading the byte
     // after the last one: the lone 0x00 is a unit 0x0000, not in the table.
     std::vector<unsigned char> three = {0x4E, 0x2D, 0x00};
-    EXPECT_EQ(gb.BigEndianUnicodeToGb(out, reinterpret_cast<const unsigned short*>(three.data()), 3),
-              2);
+    EXPECT_EQ(
+        gb.BigEndianUnicodeToGb(out, reinterpret_cast<const unsigned short*>(three.data()), 3), 2);
     std::vector<unsigned char> odd = {0x00, 0x41, 0x4E};
     EXPECT_EQ(gb.BigEndianUnicodeToGb(out, reinterpret_cast<const unsigned short*>(odd.data()), 3),
               1);

@@ -12,7 +12,10 @@
 
 namespace {
 
-const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+const unsigned char* U(const char* s)
+{
+    return reinterpret_cast<const unsigned char*>(s);
+}
 
 // CRC-32 straight from its definition, one bit at a time.
 std::uint32_t Crc32BitByBit(const unsigned char* p, std::size_t n)
@@ -20,7 +23,8 @@ std::uint32_t Crc32BitByBit(const unsigned char* p, std::size_t n)
     std::uint32_t c = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < n; ++i) {
         c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
     }
     return ~c;
 }

@@ -69,13 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, PointRefuses,
     ::testing::Values("* 13 * * * * *", "* 0 * * * * *", "* * * 7 * * *", "* * 32 * * * *",
                       "* * 0 * * * *", "* * * * 24 * *", "* * * * * 60 *", "* * * * * * 60",
-                      "* * * * * *", "* * * * * * * *", "", "*/5 * * * * * *",
-                      "* * * * *  0 0", "1,,2 * * * * * *", "1, * * * * * *", ",1 * * * * * *",
-                      "-1 * * * * * *", "1- * * * * * *", "1-2-3 * * * * * *",
-                      "+ * * * * * *", "+-5 * * * * * *", "** * * * * * *", "* JAN * * * * *",
-                      "* * * MON * * *", "1 2 3 4 5 6 7x", "2147483648 * * * * * *",
-                      "99999999999999999999 * * * * * *", "* 1-13 * * * * *",
-                      "0-2000000000 * * * * * *"));
+                      "* * * * * *", "* * * * * * * *", "", "*/5 * * * * * *", "* * * * *  0 0",
+                      "1,,2 * * * * * *", "1, * * * * * *", ",1 * * * * * *", "-1 * * * * * *",
+                      "1- * * * * * *", "1-2-3 * * * * * *", "+ * * * * * *", "+-5 * * * * * *",
+                      "** * * * * * *", "* JAN * * * * *", "* * * MON * * *", "1 2 3 4 5 6 7x",
+                      "2147483648 * * * * * *", "99999999999999999999 * * * * * *",
+                      "* 1-13 * * * * *", "0-2000000000 * * * * * *"));
 
 TEST(CrontabField, AppendsAndKeepsValuesBeforeAnError)
 {
@@ -102,7 +101,8 @@ TEST(CrontabField, TheExpansionOfOneFieldIsBounded)
     EXPECT_TRUE(CCrontabTimePoint::FormatStrToList("1-" + std::to_string(n), 0, 0, out, false));
     EXPECT_EQ(out.size(), static_cast<std::size_t>(n));
     EXPECT_FALSE(CCrontabTimePoint::ValidateFormatStr("0-" + std::to_string(n), 0, 0, false));
-    EXPECT_FALSE(CCrontabTimePoint::ValidateFormatStr("1-" + std::to_string(n) + ",7", 0, 0, false));
+    EXPECT_FALSE(
+        CCrontabTimePoint::ValidateFormatStr("1-" + std::to_string(n) + ",7", 0, 0, false));
 }
 
 TEST(CrontabField, Writing)
@@ -111,8 +111,12 @@ TEST(CrontabField, Writing)
         std::list<int> values;
         const char* text;
     };
-    const Case cases[] = {{{1, 2, 3, 5}, "1-3,5"}, {{3, 3, 5}, "3,3,5"}, {{-1}, "*"},
-                          {{5}, "5"},              {{1, 2}, "1-2"},     {{0, 2, 3, 4, 9, 10}, "0,2-4,9-10"},
+    const Case cases[] = {{{1, 2, 3, 5}, "1-3,5"},
+                          {{3, 3, 5}, "3,3,5"},
+                          {{-1}, "*"},
+                          {{5}, "5"},
+                          {{1, 2}, "1-2"},
+                          {{0, 2, 3, 4, 9, 10}, "0,2-4,9-10"},
                           {{}, "2-1"}};
     for (const auto& c : cases) {
         std::string text = "old";
@@ -140,7 +144,8 @@ TEST(CrontabRoundTrip, RandomExpressions)
     };
     for (int round = 0; round < 300; ++round) {
         std::string text;
-        for (const auto& r : ranges) text += (text.empty() ? "" : " ") + field(r[0], r[1]);
+        for (const auto& r : ranges)
+            text += (text.empty() ? "" : " ") + field(r[0], r[1]);
         CCrontabTimePoint first;
         ASSERT_TRUE(first.SetCrontabTimeStr(text)) << text;
         CCrontabTimePoint second;
@@ -237,14 +242,14 @@ TEST_P(PeriodRefuses, Text)
     EXPECT_FALSE(Matches(p, 2024, 1, 1, 0, 0, 0)) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PeriodRefuses,
-    ::testing::Values("* * * * 22 0 0 | 24:0:0", "* * * * 22 0 0 | 1:60:0",
-                      "* * * * 22 0 0 | 1:0:60", "* * * * 22 0 0", "* * * * 22 0 0 |",
-                      "| 4:0:0", "* * * * 22 0 0 | 4:0", "* * * * 22 0 0 | 4:0:0:0",
-                      "* * * * 22 0 0 | -1:0:0", "* * * * 22 0 0 | +:0:0",
-                      "* * * * 22 0 0 | 4: 0:0", "* * * * 22 0 0 | 4:0:0 | 1:0:0",
-                      "* * * * 24 0 0 | 4:0:0", "* * * * 22 0 | 4:0:0"));
+INSTANTIATE_TEST_SUITE_P(Texts, PeriodRefuses,
+                         ::testing::Values("* * * * 22 0 0 | 24:0:0", "* * * * 22 0 0 | 1:60:0",
+                                           "* * * * 22 0 0 | 1:0:60", "* * * * 22 0 0",
+                                           "* * * * 22 0 0 |", "| 4:0:0", "* * * * 22 0 0 | 4:0",
+                                           "* * * * 22 0 0 | 4:0:0:0", "* * * * 22 0 0 | -1:0:0",
+                                           "* * * * 22 0 0 | +:0:0", "* * * * 22 0 0 | 4: 0:0",
+                                           "* * * * 22 0 0 | 4:0:0 | 1:0:0",
+                                           "* * * * 24 0 0 | 4:0:0", "* * * * 22 0 | 4:0:0"));
 
 TEST(CrontabPeriod, WritesTheDurationWithoutPadding)
 {
@@ -298,15 +303,22 @@ TEST_P(PeriodCrossings, StartDayDecides)
 INSTANTIATE_TEST_SUITE_P(
     Calendar, PeriodCrossings,
     ::testing::Values(
-        Crossing{"* 1 31 * 23 0 0 | 2:0:0", 2023, 2, 1, 0, 30, 0, true, "month end: Jan 31 into Feb 1"},
+        Crossing{"* 1 31 * 23 0 0 | 2:0:0", 2023, 2, 1, 0, 30, 0, true,
+                 "month end: Jan 31 into Feb 1"},
         Crossing{"* 2 * * 23 0 0 | 2:0:0", 2023, 3, 1, 0, 30, 0, true, "Feb 28 (2023) into Mar 1"},
-        Crossing{"* * 29 2 23 0 0 | 2:0:0", 2024, 3, 1, 0, 30, 0, false, "Feb 29 2024 is a Thursday"},
-        Crossing{"* * 29 4 23 0 0 | 2:0:0", 2024, 3, 1, 0, 30, 0, true, "leap day window into Mar 1"},
-        Crossing{"* 2 29 * 23 0 0 | 2:0:0", 2024, 3, 1, 1, 0, 0, true, "window ends at 01:00 inclusive"},
+        Crossing{"* * 29 2 23 0 0 | 2:0:0", 2024, 3, 1, 0, 30, 0, false,
+                 "Feb 29 2024 is a Thursday"},
+        Crossing{"* * 29 4 23 0 0 | 2:0:0", 2024, 3, 1, 0, 30, 0, true,
+                 "leap day window into Mar 1"},
+        Crossing{"* 2 29 * 23 0 0 | 2:0:0", 2024, 3, 1, 1, 0, 0, true,
+                 "window ends at 01:00 inclusive"},
         Crossing{"* 2 29 * 23 0 0 | 2:0:0", 2024, 3, 1, 1, 0, 1, false, "one second after the end"},
-        Crossing{"* 3 1 * 23 0 0 | 2:0:0", 2024, 3, 1, 0, 30, 0, false, "window of Feb 29, not Mar 1"},
-        Crossing{"2023 12 31 * 23 0 0 | 2:0:0", 2024, 1, 1, 0, 30, 0, true, "year end: began in 2023"},
-        Crossing{"2024 * * * 23 0 0 | 2:0:0", 2024, 1, 1, 0, 30, 0, false, "began in 2023, not 2024"},
+        Crossing{"* 3 1 * 23 0 0 | 2:0:0", 2024, 3, 1, 0, 30, 0, false,
+                 "window of Feb 29, not Mar 1"},
+        Crossing{"2023 12 31 * 23 0 0 | 2:0:0", 2024, 1, 1, 0, 30, 0, true,
+                 "year end: began in 2023"},
+        Crossing{"2024 * * * 23 0 0 | 2:0:0", 2024, 1, 1, 0, 30, 0, false,
+                 "began in 2023, not 2024"},
         Crossing{"2024 * * * 23 0 0 | 2:0:0", 2024, 12, 31, 23, 30, 0, true, "last night of 2024"},
         Crossing{"2024 * * * 23 0 0 | 2:0:0", 2025, 1, 1, 0, 59, 59, true, "began in 2024"}));
 
@@ -346,7 +358,10 @@ TEST(CrontabPeriod, CopiesKeepTheDuration)
 
 CMyTimeStamp g_now;
 
-void FixedClock(CMyTimeStamp& now, bool) { now = g_now; }
+void FixedClock(CMyTimeStamp& now, bool)
+{
+    now = g_now;
+}
 
 class CrontabNow : public ::testing::Test {
 protected:

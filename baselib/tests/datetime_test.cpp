@@ -8,13 +8,22 @@
 
 namespace {
 
-std::string Ymd(const CMyDate& d) { return d.Format("%Y-%M-%D"); }
-std::string Full(const CMyDatetime& d) { return d.Format("%Y-%M-%D %H:%U:%S.%R"); }
+std::string Ymd(const CMyDate& d)
+{
+    return d.Format("%Y-%M-%D");
+}
+std::string Full(const CMyDatetime& d)
+{
+    return d.Format("%Y-%M-%D %H:%U:%S.%R");
+}
 
 // A fixed "now" for the clock hook.
 CMyTimeStamp g_fixedLocal(2024, 2, 29, 23, 59, 58, 750);
 CMyTimeStamp g_fixedUtc(2024, 3, 1, 4, 59, 58, 750);
-void FixedClock(CMyTimeStamp& now, bool utc) { now = utc ? g_fixedUtc : g_fixedLocal; }
+void FixedClock(CMyTimeStamp& now, bool utc)
+{
+    now = utc ? g_fixedUtc : g_fixedLocal;
+}
 
 class FixedClockTest : public ::testing::Test {
 protected:
@@ -46,9 +55,9 @@ TEST(Date, RollOverOfDaysAndMonths)
         int y, m, d;
         const char* result;
     } cases[] = {
-        {2024, 1, 32, "2024-02-01"}, {2024, 1, 0, "2023-12-31"},  {2024, 13, 1, "2025-01-01"},
-        {2024, -2, 1, "2023-10-01"}, {2024, 0, 15, "2023-12-15"}, {2024, 15, 1, "2025-03-01"},
-        {2024, 27, 1, "2026-03-01"}, {2024, -12, 1, "2022-12-01"}, {2023, 2, 29, "2023-03-01"},
+        {2024, 1, 32, "2024-02-01"}, {2024, 1, 0, "2023-12-31"},    {2024, 13, 1, "2025-01-01"},
+        {2024, -2, 1, "2023-10-01"}, {2024, 0, 15, "2023-12-15"},   {2024, 15, 1, "2025-03-01"},
+        {2024, 27, 1, "2026-03-01"}, {2024, -12, 1, "2022-12-01"},  {2023, 2, 29, "2023-03-01"},
         {2024, 2, 30, "2024-03-01"}, {2024, 3, -365, "2023-03-01"}, {2000, 2, 29, "2000-02-29"},
         {1900, 2, 29, "1900-03-01"},
     };
@@ -102,9 +111,10 @@ TEST(Date, LeapYearsAndLastDay)
     struct Case {
         int year;
         bool leap;
-    } cases[] = {{1900, false}, {2000, true}, {1500, true}, {2023, false}, {2024, true},
+    } cases[] = {{1900, false}, {2000, true}, {1500, true},  {2023, false}, {2024, true},
                  {1582, false}, {1584, true}, {1700, false}, {-4, true}};
-    for (const Case& c : cases) EXPECT_EQ(CMyDate(c.year, 6, 1).IsLeapYear(), c.leap) << c.year;
+    for (const Case& c : cases)
+        EXPECT_EQ(CMyDate(c.year, 6, 1).IsLeapYear(), c.leap) << c.year;
 
     // In any order of calls.
     EXPECT_EQ(CMyDate(2024, 2, 10).LastDay(), 29);
@@ -129,11 +139,11 @@ TEST(Date, AddMonthsAndYears)
         int years;
         const char* result;
     } cases[] = {
-        {2023, 1, 31, 1, 0, "2023-03-03"},   {2024, 1, 31, 1, 0, "2024-03-02"},
-        {2023, 1, 31, -1, 0, "2022-12-31"},  {2023, 1, 31, 12, 0, "2024-01-31"},
-        {2023, 11, 15, 2, 0, "2024-01-15"},  {2023, 12, 15, 13, 0, "2025-01-15"},
-        {2023, 3, 15, -3, 0, "2022-12-15"},  {2023, 3, 15, -15, 0, "2021-12-15"},
-        {2024, 2, 29, 0, 1, "2025-03-01"},   {2024, 2, 29, 0, 4, "2028-02-29"},
+        {2023, 1, 31, 1, 0, "2023-03-03"},    {2024, 1, 31, 1, 0, "2024-03-02"},
+        {2023, 1, 31, -1, 0, "2022-12-31"},   {2023, 1, 31, 12, 0, "2024-01-31"},
+        {2023, 11, 15, 2, 0, "2024-01-15"},   {2023, 12, 15, 13, 0, "2025-01-15"},
+        {2023, 3, 15, -3, 0, "2022-12-15"},   {2023, 3, 15, -15, 0, "2021-12-15"},
+        {2024, 2, 29, 0, 1, "2025-03-01"},    {2024, 2, 29, 0, 4, "2028-02-29"},
         {2024, 2, 29, 0, -100, "1924-02-29"},
     };
     for (const Case& c : cases) {
@@ -186,7 +196,7 @@ TEST(Date, ParsingText)
         // %d skips white space, %c takes any character: here the blank, so
         // the month is read as -1
         {" 2024 -1-1", "2023-11-01", ' '},
-        {"2024", "2024-01-01", '\0'},       // numbers not read: month 1, day 1
+        {"2024", "2024-01-01", '\0'},  // numbers not read: month 1, day 1
         {"2024-06", "2024-06-01", '-'},
         {"", "1900-01-01", '\0'},
         {"garbage", "1900-01-01", '\0'},
@@ -226,7 +236,8 @@ TEST(Date, Formatting)
         {"%%D", "D"},
         {"no codes", "no codes"},
     };
-    for (const Case& c : cases) EXPECT_EQ(thu.Format(c.pattern), c.text) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(thu.Format(c.pattern), c.text) << c.pattern;
 
     EXPECT_EQ(CMyDate(2024, 3, 16).Format("%l%w"), "ASat");
     EXPECT_EQ(CMyDate(5, 1, 1).Format("%Y %y"), "05 05");
@@ -440,16 +451,16 @@ TEST(Interval, Functions)
         int secRounded, secPlain, minutes, hours;
         const char* text;
     } cases[] = {
-        {CMyDatetime(2024, 1, 2, 0, 0, 0, 0), CMyDatetime(2024, 1, 1, 23, 59, 59, 500), 500, 1,
-         1, 0, 0, "0 00:00:00:500"},
+        {CMyDatetime(2024, 1, 2, 0, 0, 0, 0), CMyDatetime(2024, 1, 1, 23, 59, 59, 500), 500, 1, 1,
+         0, 0, "0 00:00:00:500"},
         {CMyDatetime(2024, 1, 1, 23, 59, 59, 500), CMyDatetime(2024, 1, 2, 0, 0, 0, 0), -500, -1,
          -1, 0, 0, "- 0 00:00:00:500"},
         {CMyDatetime(2024, 1, 1, 0, 0, 1, 750), CMyDatetime(2024, 1, 1, 0, 0, 0, 250), 1500, 2, 1,
          0, 0, "0 00:00:01:500"},
         {CMyDatetime(2024, 1, 1, 0, 0, 0, 250), CMyDatetime(2024, 1, 1, 0, 0, 1, 750), -1500, -2,
          -1, 0, 0, "- 0 00:00:01:500"},
-        {CMyDatetime(2024, 3, 1, 0, 0, 0, 0), CMyDatetime(2024, 2, 28, 22, 30, 0, 0),
-         91800000, 91800, 91800, 1530, 25, "1 01:30:00:000"},
+        {CMyDatetime(2024, 3, 1, 0, 0, 0, 0), CMyDatetime(2024, 2, 28, 22, 30, 0, 0), 91800000,
+         91800, 91800, 1530, 25, "1 01:30:00:000"},
         {CMyDatetime(2024, 1, 1, 0, 0, 0, 0), CMyDatetime(2024, 1, 1, 0, 0, 0, 0), 0, 0, 0, 0, 0,
          "0 00:00:00:000"},
         {CMyDatetime(2024, 1, 1, 0, 1, 0, 100), CMyDatetime(2024, 1, 1, 0, 0, 0, 900), 59200, 59,

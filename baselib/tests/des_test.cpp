@@ -54,7 +54,8 @@ TEST(Des, ParityBitsAreIgnored)
 {
     const Bytes key = FromHex("133457799bbcdff1");
     Bytes flipped = key;
-    for (auto& b : flipped) b ^= 1;
+    for (auto& b : flipped)
+        b ^= 1;
     des_context a, b;
     des_set_key(&a, key.data());
     des_set_key(&b, flipped.data());
@@ -144,7 +145,8 @@ template <typename Ctx, typename Fn>
 Bytes Ecb(Ctx* ctx, Fn fn, const Bytes& data)
 {
     Bytes out(data.size());
-    for (std::size_t i = 0; i < data.size(); i += 8) fn(ctx, data.data() + i, out.data() + i);
+    for (std::size_t i = 0; i < data.size(); i += 8)
+        fn(ctx, data.data() + i, out.data() + i);
     return out;
 }
 

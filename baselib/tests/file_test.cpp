@@ -48,8 +48,8 @@ TEST(FileHelpers, MakeDirectoryCreatesMissingParents)
     CMyFile::MakeDirectory(deep.c_str());  // exists: nothing happens
     CMyFile::MakeDirectory("");
     CMyFile::MakeDirectory(nullptr);
-    const std::string longer = tmp / (std::string(200, 'd') + "/" + std::string(200, 'e') + "/" +
-                                      std::string(200, 'f'));
+    const std::string longer =
+        tmp / (std::string(200, 'd') + "/" + std::string(200, 'e') + "/" + std::string(200, 'f'));
     CMyFile::MakeDirectory(longer.c_str());  // longer than any fixed buffer
     EXPECT_TRUE(CMyFile::DirIsExist(longer.c_str()));
 }
@@ -61,7 +61,7 @@ TEST(FileHelpers, SizesSetAndCreated)
     unsigned int size = 1;
     int64_t size64 = 1;
     EXPECT_FALSE(CMyFile::GetFileSize(f.c_str(), size));
-    EXPECT_FALSE(CMyFile::SetFileSize(f.c_str(), 10));  // must exist
+    EXPECT_FALSE(CMyFile::SetFileSize(f.c_str(), 10));                 // must exist
     EXPECT_FALSE(CMyFile::GetFileSize64(tmp.path().c_str(), size64));  // a folder
 
     ASSERT_TRUE(CMyFile::CreateCertainSizeFile(f.c_str(), 10000, true));
@@ -81,7 +81,8 @@ TEST(FileHelpers, SizesSetAndCreated)
     // Without fill the end of the file is set: shorter or longer.
     ASSERT_TRUE(CMyFile::CreateCertainSizeFile64(f.c_str(), 2, false));
     EXPECT_EQ(ReadText(f), std::string(2, '\0'));
-    ASSERT_TRUE(CMyFile::CreateCertainSizeFile64((tmp / "sparse").c_str(), int64_t(5) << 32, false));
+    ASSERT_TRUE(
+        CMyFile::CreateCertainSizeFile64((tmp / "sparse").c_str(), int64_t(5) << 32, false));
     ASSERT_TRUE(CMyFile::GetFileSize64((tmp / "sparse").c_str(), size64));
     EXPECT_EQ(size64, int64_t(5) << 32);
     ASSERT_TRUE(CMyFile::GetFileSize((tmp / "sparse").c_str(), size));
@@ -96,9 +97,12 @@ TEST(FileHelpers, ExtractDirAndName)
         const char* dir;
         const char* name;
     } cases[] = {
-        {"/var/log/a.txt", "/var/log", "a.txt"}, {"C:\\logs\\a.txt", "C:\\logs", "a.txt"},
-        {"mixed\\dir/b", "mixed\\dir", "b"},     {"dir/sub\\c", "dir/sub", "c"},
-        {"plain", "plain", "plain"},            {"ends/", "ends", ""},
+        {"/var/log/a.txt", "/var/log", "a.txt"},
+        {"C:\\logs\\a.txt", "C:\\logs", "a.txt"},
+        {"mixed\\dir/b", "mixed\\dir", "b"},
+        {"dir/sub\\c", "dir/sub", "c"},
+        {"plain", "plain", "plain"},
+        {"ends/", "ends", ""},
     };
     for (const Case& c : cases) {
         char buf[64], out[64];
@@ -115,9 +119,9 @@ TEST(FileHelpers, ExtractDirAndName)
 TEST(FileHelpers, FindAllFilesAppliesThePatternToFoldersToo)
 {
     TempDir tmp;
-    CMyFile::MakeDirectory((tmp / "keep.log").c_str());   // a folder whose name matches
-    CMyFile::MakeDirectory((tmp / "skip").c_str());       // a folder whose name does not
-    CMyFile::MakeDirectory((tmp / ".hid.log").c_str());   // hidden folder
+    CMyFile::MakeDirectory((tmp / "keep.log").c_str());  // a folder whose name matches
+    CMyFile::MakeDirectory((tmp / "skip").c_str());      // a folder whose name does not
+    CMyFile::MakeDirectory((tmp / ".hid.log").c_str());  // hidden folder
     for (const char* f : {"a.log", "b.txt", ".h.log", "keep.log/c.log", "keep.log/d.txt",
                           "skip/e.log", ".hid.log/g.log"})
         WriteText(tmp / f, "x");
@@ -126,7 +130,8 @@ TEST(FileHelpers, FindAllFilesAppliesThePatternToFoldersToo)
 
     std::vector<std::string> out{"kept"};
     CMyFile::FindAllFiles(tmp.path().c_str(), "*.log", out, true, false);
-    EXPECT_EQ(Sorted(out), Sorted({"kept", tmp / "a.log", tmp / "keep.log/c.log", tmp / "link.log"}));
+    EXPECT_EQ(Sorted(out),
+              Sorted({"kept", tmp / "a.log", tmp / "keep.log/c.log", tmp / "link.log"}));
 
     out.clear();
     CMyFile::FindAllFiles((tmp.path() + "/").c_str(), "*.log", out, true, true);
@@ -271,7 +276,7 @@ TEST(FileObject, WriteSeekReadAndLines)
     char line[8];
     EXPECT_TRUE(f.GetLineFromFile(line, sizeof line, got));
     EXPECT_STREQ(line, "first");
-    EXPECT_EQ(got, 6U);  // the line feed was taken too
+    EXPECT_EQ(got, 6U);                                       // the line feed was taken too
     EXPECT_FALSE(f.GetLineFromFile(line, sizeof line, got));  // longer than the buffer
     EXPECT_STREQ(line, "second ");
     std::string rest;
@@ -287,7 +292,7 @@ TEST(FileObject, WriteSeekReadAndLines)
     EXPECT_TRUE(f.ReadFromFile(buf, 4, got));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), "line");
     EXPECT_FALSE(f.ReadFromFile(buf, sizeof buf, got));  // stops at the end
-    EXPECT_EQ(got, 6U);  // "\nthird"
+    EXPECT_EQ(got, 6U);                                  // "\nthird"
     EXPECT_FALSE(f.ReadFromFile(buf, 1, got));
     EXPECT_EQ(got, 0U);
 

@@ -15,9 +15,10 @@ TEST(Frame, MarkerExports)
 }
 
 template <typename E>
-class ExceptionTest : public ::testing::Test {};
-using ExceptionTypes =
-    ::testing::Types<CSocketException, CLocalSocketException, CMyFileException, CGbUnicodeException>;
+class ExceptionTest : public ::testing::Test {
+};
+using ExceptionTypes = ::testing::Types<CSocketException, CLocalSocketException, CMyFileException,
+                                        CGbUnicodeException>;
 TYPED_TEST_SUITE(ExceptionTest, ExceptionTypes);
 
 TYPED_TEST(ExceptionTest, MessagesAreCopied)

@@ -41,15 +41,16 @@ TEST(IniRead, LineRules)
         {"#c1\n;c2\n[S]\nk = v \n", "{#c1\n;c2\n|S||}{|S|k|v}"},
         {"  [S] trailing\n\tk\t=\t v = w \r\n", "{|S||}{|S|k|v = w}"},
         {"\n\n   \r\n[A]\n\n[B]\n", "{|A||}{|B||}"},
-        {"[S]\nstray line\n", "{|S||}{|||}"},            // an all-empty record
+        {"[S]\nstray line\n", "{|S||}{|||}"},                   // an all-empty record
         {"[S]\n#note\nstray\nk=v\n", "{|S||}{#note\n|S|k|v}"},  // dropped, comment kept
-        {"[S]\nk=v\n#dangling\n", "{|S||}{|S|k|v}"},      // trailing comments dropped
-        {"[S]\nk=1\nk=2\n", "{|S||}{|S|k|1}{|S|k|2}"},    // duplicates kept
+        {"[S]\nk=v\n#dangling\n", "{|S||}{|S|k|v}"},            // trailing comments dropped
+        {"[S]\nk=1\nk=2\n", "{|S||}{|S|k|1}{|S|k|2}"},          // duplicates kept
         {"[]\nk=\n", "{|||}{||k|}"},
         {"", ""},
     };
     TempDir tmp;
-    for (const Case& c : cases) EXPECT_EQ(Dump(LoadText(tmp, c.text)), c.records) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Dump(LoadText(tmp, c.text)), c.records) << c.text;
 }
 
 TEST(IniRead, MissingAndMalformedFilesLeaveTheRecordsAlone)
@@ -107,8 +108,9 @@ TEST(IniWrite, RoundTripKeepsCommentsDuplicatesAndOrder)
     Records again;
     ASSERT_TRUE(CIniFile::Load(tmp / "out.ini", again));
     EXPECT_EQ(Dump(again), Dump(records));
-    EXPECT_EQ(CIniFile::Content(records),
-              "; top\nloose=1\n#  about A\n[A]\nx=1\nx=2\n; about y\ny=spaced value\n[B]\nempty=\n");
+    EXPECT_EQ(
+        CIniFile::Content(records),
+        "; top\nloose=1\n#  about A\n[A]\nx=1\nx=2\n; about y\ny=spaced value\n[B]\nempty=\n");
     EXPECT_EQ(CIniFile::Content(tmp / "out.ini"), CIniFile::Content(records));
 }
 
@@ -152,8 +154,8 @@ TEST(IniEdit, TextsThatCannotReadBackAreRefused)
         const char* value;
         const char* section;
     } cases[] = {
-        {"k", "two\nlines", "S"}, {"k", "cr\r", "S"},   {"a=b", "v", "S"}, {"", "v", "S"},
-        {"#k", "v", "S"},         {";k", "v", "S"},     {"[k", "v", "S"},  {"k", "v", "S]x"},
+        {"k", "two\nlines", "S"}, {"k", "cr\r", "S"}, {"a=b", "v", "S"}, {"", "v", "S"},
+        {"#k", "v", "S"},         {";k", "v", "S"},   {"[k", "v", "S"},  {"k", "v", "S]x"},
         {"k", "v", "S\nT"},       {"k\nj", "v", "S"},
     };
     TempDir tmp;

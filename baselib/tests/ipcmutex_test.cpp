@@ -19,7 +19,10 @@
 namespace {
 
 // Ids from the process id, so that parallel runs of this test never meet.
-int TestId(int n) { return 1000000 + static_cast<int>(getpid() % 100000) * 10 + n; }
+int TestId(int n)
+{
+    return 1000000 + static_cast<int>(getpid() % 100000) * 10 + n;
+}
 
 // Names of the lock files of `id` that exist now, in either folder.
 std::vector<std::string> LeftoverFiles(int id)
@@ -38,7 +41,10 @@ std::vector<std::string> LeftoverFiles(int id)
     return found;
 }
 
-void WriteByte(int fd, char c) { ASSERT_EQ(write(fd, &c, 1), 1); }
+void WriteByte(int fd, char c)
+{
+    ASSERT_EQ(write(fd, &c, 1), 1);
+}
 
 char ReadByte(int fd)
 {
@@ -108,11 +114,13 @@ TEST(IpcMutex, TwoProcessesShareTheLockAndTheCreatorFlag)
         int status = -1;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1 creator, 2 pipe, 4 lock, 8 unlock, 16 inherited copy";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1 creator, 2 pipe, 4 lock, 8 unlock, 16 inherited copy";
         EXPECT_EQ(mine.Lock(), 0);  // free again after the child let go
         EXPECT_EQ(mine.Unlock(), 0);
     }
-    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        close(fd);
     EXPECT_TRUE(LeftoverFiles(id).empty());
 }
 
@@ -165,7 +173,8 @@ TEST(IpcMutex, ThreadsWithTheirOwnObjectsTakeTurns)
                 lock.Unlock();
             }
         });
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     EXPECT_EQ(counter.load(), 900);
     EXPECT_TRUE(LeftoverFiles(id).empty());
 }

@@ -18,7 +18,10 @@
 namespace {
 
 CMyTimeStamp g_now(2024, 3, 15, 8, 30, 0, 250);
-void FixedClock(CMyTimeStamp& now, bool) { now = g_now; }
+void FixedClock(CMyTimeStamp& now, bool)
+{
+    now = g_now;
+}
 
 class LogTest : public ::testing::Test {
 protected:
@@ -180,9 +183,11 @@ TEST_F(LogTest, RolloverMovesFullFilesAsideWithoutLosingOrSplittingLines)
         const std::string text = ReadText(part);
         EXPECT_GT(text.size(), 100U) << part;  // moved only once past the limit
         EXPECT_EQ(text.back(), '\n') << part;
-        for (const std::string& l : Lines(text)) seen.push_back(l);
+        for (const std::string& l : Lines(text))
+            seen.push_back(l);
     }
-    for (const std::string& l : Lines(ReadText(f))) seen.push_back(l);
+    for (const std::string& l : Lines(ReadText(f)))
+        seen.push_back(l);
     EXPECT_GT(rolled, 5);
     EXPECT_EQ(seen, written);
 }
@@ -193,7 +198,8 @@ TEST_F(LogTest, RolloverIsCheckedOnTheFirstWriteAndSkipsTakenNames)
     WriteText(f, std::string(150, 'o') + "\n");
     WriteText(f + "0", "taken\n");
     SmallLog log(f, 100, 3);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(log.WriteLog("%d\n", i));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(log.WriteLog("%d\n", i));
     EXPECT_EQ(ReadText(f + "0"), "taken\n");
     EXPECT_EQ(ReadText(f + "1"), std::string(150, 'o') + "\n");
     // Checked again at the 4th write only: the file may pass the limit between.
@@ -202,9 +208,10 @@ TEST_F(LogTest, RolloverIsCheckedOnTheFirstWriteAndSkipsTakenNames)
 
 TEST_F(LogTest, DateLogSwitchesAtMidnightAndDeletesOldDays)
 {
-    for (const char* name : {"app_2024-03-10.txt", "app_2024-03-12.txt", "app_2024-03-13.txt",
-                             "app_2024-03-14.txt", "app_backup.txt", "app_2024-03-01.log",
-                             "other_2024-03-01.txt", "app_2024-0--01.txt", "app_2024-03-01.txt.bak"})
+    for (const char* name :
+         {"app_2024-03-10.txt", "app_2024-03-12.txt", "app_2024-03-13.txt", "app_2024-03-14.txt",
+          "app_backup.txt", "app_2024-03-01.log", "other_2024-03-01.txt", "app_2024-0--01.txt",
+          "app_2024-03-01.txt.bak"})
         WriteText(tmp / name, "old\n");
     CMyFile::MakeDirectory((tmp / "app_2024-03-02.txt").c_str());  // a folder, never deleted
 
@@ -213,7 +220,8 @@ TEST_F(LogTest, DateLogSwitchesAtMidnightAndDeletesOldDays)
     log.SetFilePath(tmp.path().c_str());
     EXPECT_TRUE(log.WriteLog("late\n"));
     EXPECT_EQ(ReadText(tmp / "app_2024-03-15.txt"), "[2024-03-15 23:59:59.999]  late\n");
-    EXPECT_TRUE(CMyFile::FileIsExist((tmp / "app_2024-03-10.txt").c_str()));  // no change of day yet
+    EXPECT_TRUE(
+        CMyFile::FileIsExist((tmp / "app_2024-03-10.txt").c_str()));  // no change of day yet
 
     g_now = CMyTimeStamp(2024, 3, 16, 0, 0, 0, 0);
     char name[CMyFile::kMaxName];
@@ -225,7 +233,8 @@ TEST_F(LogTest, DateLogSwitchesAtMidnightAndDeletesOldDays)
 
     std::vector<std::string> left;
     CMyFile::FindAllFiles(tmp.path().c_str(), "*", left, false, true);
-    for (std::string& l : left) l = l.substr(tmp.path().size() + 1);
+    for (std::string& l : left)
+        l = l.substr(tmp.path().size() + 1);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"app_2024-0--01.txt", "app_2024-03-01.log",
                                               "app_2024-03-01.txt.bak", "app_2024-03-14.txt",
@@ -278,7 +287,8 @@ TEST(LogThreads, SeparateObjectsOnSeparateThreads)
     constexpr int kLines = 2000;
     auto work = [&](const std::string& name) {
         CWriteLog log((tmp / name).c_str());
-        for (int i = 0; i < kLines; ++i) log.WriteLog("%s %d\n", name.c_str(), i);
+        for (int i = 0; i < kLines; ++i)
+            log.WriteLog("%s %d\n", name.c_str(), i);
     };
     std::thread a(work, "a.log"), b(work, "b.log");
     a.join();

@@ -43,7 +43,10 @@ struct Vector {
 
 class Rfc1321Suite : public ::testing::TestWithParam<Vector> {};
 
-TEST_P(Rfc1321Suite, HexDigest) { EXPECT_EQ(DigestOf(GetParam().message), GetParam().digest); }
+TEST_P(Rfc1321Suite, HexDigest)
+{
+    EXPECT_EQ(DigestOf(GetParam().message), GetParam().digest);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rfc1321, Rfc1321Suite,

@@ -205,14 +205,46 @@ TEST(NetObject, TruncatedBuffersFailWithoutMoving)
         unsigned int need;
         bool (*read)(const unsigned char*, unsigned int, unsigned int&);
     } cases[] = {
-        {"short", 2, [](const unsigned char* b, unsigned n, unsigned& p) { unsigned short v; return CBaseNetObject::ReadShort(b, n, p, v); }},
-        {"shortNt", 2, [](const unsigned char* b, unsigned n, unsigned& p) { unsigned short v; return CBaseNetObject::ReadShortNt(b, n, p, v); }},
-        {"int", 4, [](const unsigned char* b, unsigned n, unsigned& p) { unsigned v; return CBaseNetObject::ReadInt(b, n, p, v); }},
-        {"intNt", 4, [](const unsigned char* b, unsigned n, unsigned& p) { unsigned v; return CBaseNetObject::ReadIntNt(b, n, p, v); }},
-        {"ulong64", 8, [](const unsigned char* b, unsigned n, unsigned& p) { uint64_t v; return CBaseNetObject::ReadULong64(b, n, p, v); }},
-        {"float", 4, [](const unsigned char* b, unsigned n, unsigned& p) { float v; return CBaseNetObject::ReadFloat(b, n, p, &v); }},
-        {"double", 8, [](const unsigned char* b, unsigned n, unsigned& p) { double v; return CBaseNetObject::ReadDouble(b, n, p, &v); }},
-        {"bytes", 5, [](const unsigned char* b, unsigned n, unsigned& p) { unsigned char v[5]; return CBaseNetObject::ReadBytes(b, n, p, v, 5); }},
+        {"short", 2,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             unsigned short v;
+             return CBaseNetObject::ReadShort(b, n, p, v);
+         }},
+        {"shortNt", 2,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             unsigned short v;
+             return CBaseNetObject::ReadShortNt(b, n, p, v);
+         }},
+        {"int", 4,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             unsigned v;
+             return CBaseNetObject::ReadInt(b, n, p, v);
+         }},
+        {"intNt", 4,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             unsigned v;
+             return CBaseNetObject::ReadIntNt(b, n, p, v);
+         }},
+        {"ulong64", 8,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             uint64_t v;
+             return CBaseNetObject::ReadULong64(b, n, p, v);
+         }},
+        {"float", 4,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             float v;
+             return CBaseNetObject::ReadFloat(b, n, p, &v);
+         }},
+        {"double", 8,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             double v;
+             return CBaseNetObject::ReadDouble(b, n, p, &v);
+         }},
+        {"bytes", 5,
+         [](const unsigned char* b, unsigned n, unsigned& p) {
+             unsigned char v[5];
+             return CBaseNetObject::ReadBytes(b, n, p, v, 5);
+         }},
     };
     for (const Case& c : cases) {
         for (unsigned int start : {0u, 3u}) {

@@ -88,7 +88,10 @@ inline std::string ToHex(const unsigned char* p, std::size_t n)
     }
     return s;
 }
-inline std::string ToHex(const Bytes& b) { return ToHex(b.data(), b.size()); }
+inline std::string ToHex(const Bytes& b)
+{
+    return ToHex(b.data(), b.size());
+}
 
 inline Bytes FromHex(const std::string& hex)
 {
@@ -102,7 +105,8 @@ inline Bytes RandomBytes(std::mt19937& rng, std::size_t n)
 {
     Bytes b(n);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (auto& c : b) c = static_cast<unsigned char>(byte(rng));
+    for (auto& c : b)
+        c = static_cast<unsigned char>(byte(rng));
     return b;
 }
 

@@ -38,7 +38,8 @@ TEST_P(Rfc6229, KeyStreamAtOffset)
 {
     const auto& v = GetParam();
     const Bytes ks = KeyStream(FromHex(v.key), v.offset + 16);
-    EXPECT_EQ(ToHex(ks.data() + v.offset, 16), v.stream) << "key " << v.key << " offset " << v.offset;
+    EXPECT_EQ(ToHex(ks.data() + v.offset, 16), v.stream)
+        << "key " << v.key << " offset " << v.offset;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +92,8 @@ TEST(Rc4, OnlyTheFirst256KeyBytesMatter)
 TEST(Rc4, EmptyKeyIsRefusedAndTheDataLeftAlone)
 {
     const unsigned char key[1] = {1};
-    for (const auto& [k, n] : {std::pair<const unsigned char*, int>{nullptr, 5}, {key, 0}, {key, -3}}) {
+    for (const auto& [k, n] :
+         {std::pair<const unsigned char*, int>{nullptr, 5}, {key, 0}, {key, -3}}) {
         rc4_state st;
         ::testing::internal::CaptureStderr();
         rc4_setup(&st, k, n);

@@ -50,19 +50,29 @@ struct Case {
 TEST_P(Search, FixedCases)
 {
     const Case cases[] = {
-        {"hello world", "world", 6},       {"hello world", "hello", 0},
-        {"hello world", "o w", 4},         {"hello world", "worlds", -1},
-        {"hello", "hello world", -1},      {"hello world", "xyz", -1},
-        {"aaaaaab", "aaab", 3},            {"abababc", "ababc", 2},
-        {"abcabcabd", "abcabd", 3},        {"", "a", -1},
-        {"a", "a", 0},                     {"ba", "a", 1},
-        {"hello", "", 0},                  {"", "", 0},
-        {"\x80\xff\x7f\xff", "\xff\x7f", 1}, {"x\xe9x\xe9y", "\xe9y", 3},
+        {"hello world", "world", 6},
+        {"hello world", "hello", 0},
+        {"hello world", "o w", 4},
+        {"hello world", "worlds", -1},
+        {"hello", "hello world", -1},
+        {"hello world", "xyz", -1},
+        {"aaaaaab", "aaab", 3},
+        {"abababc", "ababc", 2},
+        {"abcabcabd", "abcabd", 3},
+        {"", "a", -1},
+        {"a", "a", 0},
+        {"ba", "a", 1},
+        {"hello", "", 0},
+        {"", "", 0},
+        {"\x80\xff\x7f\xff", "\xff\x7f", 1},
+        {"x\xe9x\xe9y", "\xe9y", 3},
     };
     const Method& m = GetParam();
     for (const auto& c : cases) {
-        EXPECT_EQ(Mem(m, c.text, c.pattern), c.offset) << m.name << " text " << c.text << " pattern " << c.pattern;
-        EXPECT_EQ(m.str(c.text, c.pattern), c.offset) << m.name << " text " << c.text << " pattern " << c.pattern;
+        EXPECT_EQ(Mem(m, c.text, c.pattern), c.offset)
+            << m.name << " text " << c.text << " pattern " << c.pattern;
+        EXPECT_EQ(m.str(c.text, c.pattern), c.offset)
+            << m.name << " text " << c.text << " pattern " << c.pattern;
     }
 }
 
@@ -84,21 +94,28 @@ TEST_P(Search, AgreesWithStdSearchOnRandomInputs)
         std::uniform_int_distribution<int> letter(0, alphabet - 1);
         auto make = [&](std::size_t n) {
             std::string s(n, '\0');
-            for (auto& c : s) c = static_cast<char>(alphabet == 256 ? letter(rng) : 'a' + letter(rng));
+            for (auto& c : s)
+                c = static_cast<char>(alphabet == 256 ? letter(rng) : 'a' + letter(rng));
             return s;
         };
         for (int round = 0; round < 400; ++round) {
             const std::string text = make(rng() % 200);
             std::string pattern;
             switch (round % 4) {
-            case 0: pattern = make(rng() % 8); break;   // usually absent for big alphabets
-            case 1: pattern = text.substr(0, rng() % (text.size() + 1)); break;      // at the start
-            case 2: pattern = text.substr(text.size() - rng() % (text.size() + 1)); break;  // at the end
-            default: {
-                const std::size_t at = text.empty() ? 0 : rng() % text.size();
-                pattern = text.substr(at, rng() % 12);
-                if (!pattern.empty() && round % 8 == 3) pattern.back() ^= 1;  // near miss
-            }
+                case 0:
+                    pattern = make(rng() % 8);
+                    break;  // usually absent for big alphabets
+                case 1:
+                    pattern = text.substr(0, rng() % (text.size() + 1));
+                    break;  // at the start
+                case 2:
+                    pattern = text.substr(text.size() - rng() % (text.size() + 1));
+                    break;  // at the end
+                default: {
+                    const std::size_t at = text.empty() ? 0 : rng() % text.size();
+                    pattern = text.substr(at, rng() % 12);
+                    if (!pattern.empty() && round % 8 == 3) pattern.back() ^= 1;  // near miss
+                }
             }
             ASSERT_EQ(Mem(m, text, pattern), Expected(text, pattern))
                 << m.name << " alphabet " << alphabet << " text '" << text << "' pattern '"
@@ -115,7 +132,8 @@ TEST_P(Search, LongPatternsAroundTheTableLimits)
     std::mt19937 rng(61);
     for (std::size_t len : {1022u, 1023u, 1024u, 1025u, 4000u}) {
         std::string text(len * 3, 'a');
-        for (auto& c : text) c = static_cast<char>('a' + rng() % 2);
+        for (auto& c : text)
+            c = static_cast<char>('a' + rng() % 2);
         const std::string atEnd = text.substr(text.size() - len);
         const std::string inside = text.substr(len / 2, len);
         EXPECT_EQ(Mem(m, text, atEnd), Expected(text, atEnd)) << m.name << " length " << len;

@@ -24,12 +24,15 @@ namespace {
 
 long long ElapsedMs(std::chrono::steady_clock::time_point since)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now() - since)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 since)
         .count();
 }
 
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring Wide(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
 
 class Pty : public ::testing::Test {
 protected:
@@ -227,15 +230,12 @@ TEST_P(SetupRefuses, ChangingAndDiscardingNothing)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 4), "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SetupRefuses,
-                         ::testing::Values(RefusedSetting{9600, 8, 0, 0, 3},
-                                           RefusedSetting{9600, 8, 5, 0, 0},
-                                           RefusedSetting{9600, 4, 0, 0, 0},
-                                           RefusedSetting{9600, 9, 0, 0, 0},
-                                           RefusedSetting{9600, 8, 0, 3, 0},
-                                           RefusedSetting{9600, 8, 0, 1, 0},
-                                           RefusedSetting{14400, 8, 0, 0, 0},
-                                           RefusedSetting{0, 8, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetupRefuses,
+    ::testing::Values(RefusedSetting{9600, 8, 0, 0, 3}, RefusedSetting{9600, 8, 5, 0, 0},
+                      RefusedSetting{9600, 4, 0, 0, 0}, RefusedSetting{9600, 9, 0, 0, 0},
+                      RefusedSetting{9600, 8, 0, 3, 0}, RefusedSetting{9600, 8, 0, 1, 0},
+                      RefusedSetting{14400, 8, 0, 0, 0}, RefusedSetting{0, 8, 0, 0, 0}));
 
 TEST_F(Pty, SetupAndClearDiscardPendingInput)
 {
@@ -331,13 +331,12 @@ TEST_P(ReadEx1, FindsTheSequenceAcrossWrites)
     EXPECT_EQ(n, c.total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Splits, ReadEx1,
-    ::testing::Values(SequenceCase{{"OK\r", "\n"}, "\r\n", 2, 4},
-                      SequenceCase{{"A", "B", "C"}, "ABC", 0, 3},
-                      SequenceCase{{"xxAB", "ABC", "tail"}, "ABC", 4, 7},
-                      SequenceCase{{"\r\n"}, "\r\n", 0, 2},
-                      SequenceCase{{"no", "pattern"}, "\r\n", -1, 9}));
+INSTANTIATE_TEST_SUITE_P(Splits, ReadEx1,
+                         ::testing::Values(SequenceCase{{"OK\r", "\n"}, "\r\n", 2, 4},
+                                           SequenceCase{{"A", "B", "C"}, "ABC", 0, 3},
+                                           SequenceCase{{"xxAB", "ABC", "tail"}, "ABC", 4, 7},
+                                           SequenceCase{{"\r\n"}, "\r\n", 0, 2},
+                                           SequenceCase{{"no", "pattern"}, "\r\n", -1, 9}));
 
 TEST_F(Pty, ReadEx1FillsTheBufferWithoutOverrun)
 {
@@ -347,7 +346,8 @@ TEST_F(Pty, ReadEx1FillsTheBufferWithoutOverrun)
     const unsigned char crlf[] = {'\r', '\n'};
     EXPECT_EQ(ReadComEx1(port, buf.data(), 8, 10, 5, crlf, 2, pos), 8);
     EXPECT_EQ(pos, -1);
-    for (std::size_t i = 8; i < buf.size(); ++i) EXPECT_EQ(buf[i], '#');
+    for (std::size_t i = 8; i < buf.size(); ++i)
+        EXPECT_EQ(buf[i], '#');
 }
 
 // ---- writes ----
@@ -366,7 +366,8 @@ TEST_F(Pty, LargeWriteCompletesWhileTheDeviceReads)
 {
     ASSERT_EQ(SetupCom(port, 115200, 8, 0, 0, 0), 0);
     std::vector<unsigned char> data(256 * 1024);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 7);
     std::string got;
     std::thread reader([&] {
         while (got.size() < data.size()) {

@@ -104,7 +104,8 @@ TEST(SocketLoad, TwoHundredClientsAHundredMessagesEach)
             }
             if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        for (auto& p : peers) p.CloseSocket();
+        for (auto& p : peers)
+            p.CloseSocket();
     });
 
     std::vector<std::thread> clients;
@@ -142,7 +143,8 @@ TEST(SocketLoad, TwoHundredClientsAHundredMessagesEach)
     serverThread.join();
     const auto elapsed = std::chrono::steady_clock::now() - start;
     __atomic_store_n(&running, false, __ATOMIC_RELEASE);
-    for (auto& c : clients) c.join();
+    for (auto& c : clients)
+        c.join();
     server.CloseSocket();
 
     EXPECT_EQ(accepted, kClients);

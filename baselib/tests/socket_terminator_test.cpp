@@ -47,7 +47,8 @@ TEST_P(TerminatorStr, FoundAcrossWrites)
 {
     const auto& c = GetParam();
     std::string all;
-    for (const auto& p : c.pieces) all += p;
+    for (const auto& p : c.pieces)
+        all += p;
     std::vector<char> buf(64, '#');
     int received = -1;
     char* found = nullptr;
@@ -65,15 +66,14 @@ TEST_P(TerminatorStr, FoundAcrossWrites)
     EXPECT_EQ(buf[received], '\0');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Splits, TerminatorStr,
-    ::testing::Values(SplitCase{{"AB\r", "\nCD"}, "\r\n", 2},
-                      SplitCase{{"OK", "\r", "\n"}, "\r\n", 2},
-                      SplitCase{{"line\r\n"}, "\r\n", 4},
-                      SplitCase{{"ab", "cEN", "D", "xyz"}, "END", 3},
-                      SplitCase{{"E", "N", "D"}, "END", 0},
-                      SplitCase{{"EEE", "ND"}, "END", 2},
-                      SplitCase{{std::string("a\0b", 3), "\r\n"}, "\r\n", 3}));
+INSTANTIATE_TEST_SUITE_P(Splits, TerminatorStr,
+                         ::testing::Values(SplitCase{{"AB\r", "\nCD"}, "\r\n", 2},
+                                           SplitCase{{"OK", "\r", "\n"}, "\r\n", 2},
+                                           SplitCase{{"line\r\n"}, "\r\n", 4},
+                                           SplitCase{{"ab", "cEN", "D", "xyz"}, "END", 3},
+                                           SplitCase{{"E", "N", "D"}, "END", 0},
+                                           SplitCase{{"EEE", "ND"}, "END", 2},
+                                           SplitCase{{std::string("a\0b", 3), "\r\n"}, "\r\n", 3}));
 
 TEST_F(TcpPair, TerminatorInTheEarlierBytesNeedsNoRead)
 {
@@ -121,16 +121,19 @@ TEST_F(TcpPair, FullBufferStopsWithoutWritingPastIt)
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(std::string(buf.data(), 7), "0123456");
     EXPECT_EQ(buf[7], '\0');
-    for (std::size_t i = 8; i < buf.size(); ++i) EXPECT_EQ(buf[i], '#') << i;
+    for (std::size_t i = 8; i < buf.size(); ++i)
+        EXPECT_EQ(buf[i], '#') << i;
 
     std::vector<unsigned char> bytes(8 + 8, '#');
     const unsigned char end[] = {'!'};
     int offset = 5;
-    EXPECT_FALSE(peer.ReadForTerminalBytes(bytes.data(), 3, 1000, end, 1, received, nullptr, offset));
+    EXPECT_FALSE(
+        peer.ReadForTerminalBytes(bytes.data(), 3, 1000, end, 1, received, nullptr, offset));
     EXPECT_EQ(received, 3);
     EXPECT_EQ(offset, -1);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "789");
-    for (std::size_t i = 3; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], '#') << i;
+    for (std::size_t i = 3; i < bytes.size(); ++i)
+        EXPECT_EQ(bytes[i], '#') << i;
 }
 
 TEST_F(TcpPair, IdlePeerTimesOut)

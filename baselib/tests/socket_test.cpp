@@ -29,7 +29,8 @@ int OpenDescriptors()
 {
     int n = 0;
     if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d) != nullptr) ++n;
+        while (::readdir(d) != nullptr)
+            ++n;
         ::closedir(d);
     }
     return n;
@@ -135,7 +136,8 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& f : fillers) f.CloseSocket();
+        for (auto& f : fillers)
+            f.CloseSocket();
         server.CloseSocket();
     }
 
@@ -193,7 +195,7 @@ TEST(TcpHandle, DestructorLeavesTheConnectionOpenCloseSocketClosesIt)
     EXPECT_EQ(copy.GetHandle(), handle);
     again.CloseSocket();
     EXPECT_FALSE(again.IsValidSocket());
-    again.CloseSocket();  // a second close does nothing
+    again.CloseSocket();                                        // a second close does nothing
     EXPECT_EQ(accepted.ReceiveWithTimeout(&c, 1, 2, 0, 0), 0);  // the peer sees the close
     accepted.CloseSocket();
 }
@@ -267,20 +269,21 @@ TEST_P(AllowList, Decides)
 {
     CTcpServerSocket s(false);
     s.SetAllowFlag(GetParam().flag);
-    for (const auto& ip : GetParam().list) s.AddIP(ip);
+    for (const auto& ip : GetParam().list)
+        s.AddIP(ip);
     EXPECT_EQ(s.IsAllowIP(GetParam().ip), GetParam().allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AllowList,
-    ::testing::Values(ListCase{0, {}, "10.0.0.1", true}, ListCase{1, {}, "10.0.0.1", true},
-                      ListCase{0, {"10.0.0.1"}, "10.0.0.1", true},
-                      ListCase{1, {"10.0.0.1"}, "10.0.0.1", false},
-                      ListCase{0, {"10.0.0.1"}, "10.0.0.2", false},
-                      ListCase{1, {"10.0.0.1"}, "10.0.0.2", true},
-                      ListCase{2, {"10.0.0.1"}, "10.0.0.1", false},
-                      ListCase{0, {"10.0.0.1"}, "10.0.0.1 ", false},
-                      ListCase{0, {"10.0.0.1"}, "010.0.0.1", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, AllowList,
+                         ::testing::Values(ListCase{0, {}, "10.0.0.1", true},
+                                           ListCase{1, {}, "10.0.0.1", true},
+                                           ListCase{0, {"10.0.0.1"}, "10.0.0.1", true},
+                                           ListCase{1, {"10.0.0.1"}, "10.0.0.1", false},
+                                           ListCase{0, {"10.0.0.1"}, "10.0.0.2", false},
+                                           ListCase{1, {"10.0.0.1"}, "10.0.0.2", true},
+                                           ListCase{2, {"10.0.0.1"}, "10.0.0.1", false},
+                                           ListCase{0, {"10.0.0.1"}, "10.0.0.1 ", false},
+                                           ListCase{0, {"10.0.0.1"}, "010.0.0.1", false}));
 
 TEST(TcpServer, ListEditingAndShowing)
 {
@@ -315,7 +318,8 @@ TEST(TcpServer, AcceptedPeerIsCheckedAgainstTheList)
     ASSERT_TRUE(a.IsValidSocket());
     int reuse = 0;
     socklen_t len = sizeof reuse;
-    ASSERT_EQ(::getsockopt(static_cast<int>(a.GetHandle()), SOL_SOCKET, SO_REUSEADDR, &reuse, &len), 0);
+    ASSERT_EQ(::getsockopt(static_cast<int>(a.GetHandle()), SOL_SOCKET, SO_REUSEADDR, &reuse, &len),
+              0);
     EXPECT_EQ(reuse, 1);
     std::string ip;
     unsigned short port = 0;
@@ -500,7 +504,8 @@ TEST_F(TcpPair, NoLingerResetsThePeerAndSendingToItFailsWithoutASignal)
     EXPECT_TRUE(peer.HasSocketErr());
     // Writing to a reset connection is an error result, never SIGPIPE.
     int r = 0;
-    for (int i = 0; i < 3 && r >= 0; ++i) r = peer.Send("abc", 3, 0);
+    for (int i = 0; i < 3 && r >= 0; ++i)
+        r = peer.Send("abc", 3, 0);
     EXPECT_EQ(r, -1);
 }
 

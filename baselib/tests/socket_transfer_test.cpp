@@ -140,10 +140,8 @@ struct StopCase {
 const StopCase kStopCases[] = {
     {"Receive_n",
      [](CTcpSocket& s, char* b, unsigned int& n, bool* f) { return s.Receive_n(b, 8, n, f); }},
-    {"Receive_n_timeout",
-     [](CTcpSocket& s, char* b, unsigned int& n, bool* f) {
-         return s.Receive_n_timeout(b, 8, 60000, n, f);
-     }},
+    {"Receive_n_timeout", [](CTcpSocket& s, char* b, unsigned int& n,
+                             bool* f) { return s.Receive_n_timeout(b, 8, 60000, n, f); }},
     {"Receive_n_ex",
      [](CTcpSocket& s, char* b, unsigned int& n, bool* f) {
          return s.Receive_n_ex(b, 8, n, {nullptr, f});
@@ -153,10 +151,8 @@ const StopCase kStopCases[] = {
          static bool always = true;
          return s.Receive_n_timeout_ex(b, 8, 60000, n, {&always, f});
      }},
-    {"AutoReceiveMsg",
-     [](CTcpSocket& s, char* b, unsigned int& n, bool* f) {
-         return s.AutoReceiveMsg(b, 64, n, false, true, f);
-     }},
+    {"AutoReceiveMsg", [](CTcpSocket& s, char* b, unsigned int& n,
+                          bool* f) { return s.AutoReceiveMsg(b, 64, n, false, true, f); }},
 };
 
 class StopByFlag : public TcpPair, public ::testing::WithParamInterface<StopCase> {};
@@ -243,14 +239,12 @@ TEST_P(AutoReceive, ReadsOneMessageAndNoMore)
     EXPECT_EQ(std::string(next, 4), "NEXT");
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, AutoReceive,
-                         ::testing::Values(MessageCase{true, true, 10, 10},
-                                           MessageCase{true, false, 10, 14},
-                                           MessageCase{false, true, 10, 10},
-                                           MessageCase{false, false, 10, 14},
-                                           MessageCase{true, true, 4, 4},
-                                           MessageCase{false, false, 0, 4},
-                                           MessageCase{true, false, 16, 20}));
+INSTANTIATE_TEST_SUITE_P(
+    Orders, AutoReceive,
+    ::testing::Values(MessageCase{true, true, 10, 10}, MessageCase{true, false, 10, 14},
+                      MessageCase{false, true, 10, 10}, MessageCase{false, false, 10, 14},
+                      MessageCase{true, true, 4, 4}, MessageCase{false, false, 0, 4},
+                      MessageCase{true, false, 16, 20}));
 
 struct RefusedCase {
     const char* name;
@@ -268,25 +262,27 @@ TEST_P(AutoReceiveRefuses, WithoutReadingTheBodyOrOverrunning)
     ASSERT_EQ(client.Send(wire.data(), wire.size(), 0), 8);
     std::vector<char> buf(c.size + 16, '#');
     unsigned int received = 0;
-    EXPECT_FALSE(peer.AutoReceiveMsg(buf.data(), c.size, received, c.includesHeader, true, nullptr));
+    EXPECT_FALSE(
+        peer.AutoReceiveMsg(buf.data(), c.size, received, c.includesHeader, true, nullptr));
     EXPECT_EQ(received, 4u);
-    for (std::size_t i = 4; i < buf.size(); ++i) ASSERT_EQ(buf[i], '#') << i;
+    for (std::size_t i = 4; i < buf.size(); ++i)
+        ASSERT_EQ(buf[i], '#') << i;
     char rest[4];
     unsigned int n = 0;
     ASSERT_TRUE(peer.Receive_n_timeout(rest, 4, 1000, n, nullptr));  // the body is still queued
     EXPECT_EQ(std::string(rest, 4), "body");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, AutoReceiveRefuses,
-    ::testing::Values(RefusedCase{"LargerThanBuffer", false, 100, 64},
-                      RefusedCase{"OneByteTooMany", false, 61, 64},
-                      RefusedCase{"CountingHeaderTooLarge", true, 65, 64},
-                      RefusedCase{"WrapsRoundWithoutHeader", false, 0xFFFFFFFFu, 64},
-                      RefusedCase{"WrapsRoundBy4", false, 0xFFFFFFFCu, 64},
-                      RefusedCase{"SelfCountBelowHeader", true, 3, 64},
-                      RefusedCase{"SelfCountZero", true, 0, 64}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, AutoReceiveRefuses,
+                         ::testing::Values(RefusedCase{"LargerThanBuffer", false, 100, 64},
+                                           RefusedCase{"OneByteTooMany", false, 61, 64},
+                                           RefusedCase{"CountingHeaderTooLarge", true, 65, 64},
+                                           RefusedCase{"WrapsRoundWithoutHeader", false,
+                                                       0xFFFFFFFFu, 64},
+                                           RefusedCase{"WrapsRoundBy4", false, 0xFFFFFFFCu, 64},
+                                           RefusedCase{"SelfCountBelowHeader", true, 3, 64},
+                                           RefusedCase{"SelfCountZero", true, 0, 64}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TcpPair, AutoReceiveWithABufferSmallerThanTheHeaderReadsNothing)
 {

@@ -63,7 +63,8 @@ TEST_F(UdpPair, RoundTripThroughEachDestinationForm)
     ASSERT_EQ(client.CanReceive(2, 0), 1);
     sockaddr_in raw{};
     int rawLength = sizeof raw;
-    ASSERT_EQ(client.ReceiveFrom(buf, sizeof buf, reinterpret_cast<sockaddr*>(&raw), &rawLength, 0), 5);
+    ASSERT_EQ(client.ReceiveFrom(buf, sizeof buf, reinterpret_cast<sockaddr*>(&raw), &rawLength, 0),
+              5);
     EXPECT_STREQ(buf, "text");
     EXPECT_EQ(rawLength, 16);
     EXPECT_EQ(ntohs(raw.sin_port), serverPort);

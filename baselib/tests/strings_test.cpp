@@ -54,13 +54,18 @@ TEST_P(TrimTest, AllFormsAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TrimTest,
-                         ::testing::Values(TrimCase{"", "", "", ""},
-                                           TrimCase{"  ", "", "", ""},
+                         ::testing::Values(TrimCase{"", "", "", ""}, TrimCase{"  ", "", "", ""},
                                            TrimCase{" \t\r\n", "", "", ""},
                                            TrimCase{"abc", "abc", "abc", "abc"},
                                            TrimCase{" \ta b\r\n", "a b\r\n", " \ta b", "a b"},
-                                           TrimCase{"\x0b" "x ", "\x0b" "x ", "\x0b" "x",
-                                                    "\x0b" "x"}));  // VT is not a blank
+                                           TrimCase{"\x0b"
+                                                    "x ",
+                                                    "\x0b"
+                                                    "x ",
+                                                    "\x0b"
+                                                    "x",
+                                                    "\x0b"
+                                                    "x"}));  // VT is not a blank
 
 TEST(Strings, CaseChangesTouchAsciiLettersOnly)
 {
@@ -159,19 +164,18 @@ TEST_P(ReplaceTest, AllVersusDistinct)
     EXPECT_EQ(s, c.all);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReplaceTest,
-    ::testing::Values(ReplaceCase{"aaaa", "aa", "a", "a", "aa"},
-                      ReplaceCase{"abcabc", "b", "XY", "aXYcaXYc", "aXYcaXYc"},
-                      ReplaceCase{"none", "x", "y", "none", "none"},
-                      ReplaceCase{"", "x", "y", "", ""},
-                      // a match that straddles an earlier replacement
-                      ReplaceCase{"xaab", "ab", "b", "xb", "xab"},
-                      ReplaceCase{"aabb", "ab", "", "", "ab"},
-                      // the replacement contains the pattern: one pass only
-                      ReplaceCase{"a-a", "a", "aa", "aa-aa", "aa-aa"},
-                      // an empty pattern changes nothing
-                      ReplaceCase{"abc", "", "x", "abc", "abc"}));
+INSTANTIATE_TEST_SUITE_P(Table, ReplaceTest,
+                         ::testing::Values(ReplaceCase{"aaaa", "aa", "a", "a", "aa"},
+                                           ReplaceCase{"abcabc", "b", "XY", "aXYcaXYc", "aXYcaXYc"},
+                                           ReplaceCase{"none", "x", "y", "none", "none"},
+                                           ReplaceCase{"", "x", "y", "", ""},
+                                           // a match that straddles an earlier replacement
+                                           ReplaceCase{"xaab", "ab", "b", "xb", "xab"},
+                                           ReplaceCase{"aabb", "ab", "", "", "ab"},
+                                           // the replacement contains the pattern: one pass only
+                                           ReplaceCase{"a-a", "a", "aa", "aa-aa", "aa-aa"},
+                                           // an empty pattern changes nothing
+                                           ReplaceCase{"abc", "", "x", "abc", "abc"}));
 
 TEST(Strings, StrReplaceAllEndsOnGrowingRewrite)
 {
@@ -202,14 +206,13 @@ TEST_P(BigToSmallTest, InPlace)
     EXPECT_STREQ(buf.data(), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BigToSmallTest,
-    ::testing::Values(BigToSmallCase{"a--b--c", "--", "+", true, "a+b+c"},
-                      BigToSmallCase{"aaaa", "aa", "a", true, "aa"},
-                      BigToSmallCase{"abc", "b", "", true, "ac"},
-                      BigToSmallCase{"abc", "b", "xy", false, "abc"},
-                      BigToSmallCase{"abc", "", "", false, "abc"},
-                      BigToSmallCase{"abab", "ab", "cd", true, "cdcd"}));
+INSTANTIATE_TEST_SUITE_P(Table, BigToSmallTest,
+                         ::testing::Values(BigToSmallCase{"a--b--c", "--", "+", true, "a+b+c"},
+                                           BigToSmallCase{"aaaa", "aa", "a", true, "aa"},
+                                           BigToSmallCase{"abc", "b", "", true, "ac"},
+                                           BigToSmallCase{"abc", "b", "xy", false, "abc"},
+                                           BigToSmallCase{"abc", "", "", false, "abc"},
+                                           BigToSmallCase{"abab", "ab", "cd", true, "cdcd"}));
 
 // --------------------------------------------------------------- splitting
 
@@ -288,7 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ByLenCase{"abc", -1, "", "abc", 1},
                       // two double-byte characters then ASCII: pairs count as one
                       ByLenCase{"\xD6\xD0\xCE\xC4xy", 2, "\xD6\xD0\xCE\xC4", "xy", 1},
-                      ByLenCase{"a\xD6\xD0" "b", 2, "a\xD6\xD0", "b", 1}));
+                      ByLenCase{"a\xD6\xD0"
+                                "b",
+                                2, "a\xD6\xD0", "b", 1}));
 
 TEST(Split, ToVecStringForm)
 {
@@ -297,12 +302,9 @@ TEST(Split, ToVecStringForm)
         const char* sep;
         std::vector<std::string> out;
     } cases[] = {
-        {"a,,b,", ",", {"a", "", "b"}},
-        {"a,b", ",", {"a", "b"}},
-        {",a", ",", {"", "a"}},
-        {"", ",", {""}},
-        {"abc", "", {"abc"}},
-        {"ab", "abc", {"ab"}},
+        {"a,,b,", ",", {"a", "", "b"}}, {"a,b", ",", {"a", "b"}},
+        {",a", ",", {"", "a"}},         {"", ",", {""}},
+        {"abc", "", {"abc"}},           {"ab", "abc", {"ab"}},
         {"a::b::", "::", {"a", "b"}},
     };
     for (const Case& c : cases) {
@@ -366,7 +368,9 @@ TEST(Strings, WordCountUsesLeadByteStepping)
         {"", 0},
         {"abc", 3},
         {"\xD6\xD0\xCE\xC4", 2},
-        {"a\xD6\xD0" "b", 3},
+        {"a\xD6\xD0"
+         "b",
+         3},
         {"ab\xD6", 3},  // a lone lead byte at the end counts once, no read past the end
     };
     for (const Case& c : cases) {
@@ -492,18 +496,18 @@ TEST(WebText, UrlEncodeDecode)
         std::string in;
         std::string out;
     } cases[] = {
-        {"a+b%26c", "a b&c"},
-        {"a%00b", "a"},
-        {"%e9%E9", "\xE9\xE9"},
-        {"100%", "100%"},    // lone "%" at the end stays
-        {"10%4", "10%4"},    // "%" and one character at the end stay
-        {"%zz1", "%zz1"},    // non-hex digits: the "%" stays literal
+        {"a+b%26c", "a b&c"},   {"a%00b", "a"},
+        {"%e9%E9", "\xE9\xE9"}, {"100%", "100%"},  // lone "%" at the end stays
+        {"10%4", "10%4"},                          // "%" and one character at the end stay
+        {"%zz1", "%zz1"},                          // non-hex digits: the "%" stays literal
         {"%%41", "%A"},
     };
-    for (const Case& c : cases) EXPECT_EQ(URLDecode(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(URLDecode(c.in), c.out) << c.in;
 
     std::string all;
-    for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+    for (int i = 1; i < 256; ++i)
+        all += static_cast<char>(i);
     EXPECT_EQ(URLDecode(URLEncode(all)), all);
 }
 
@@ -524,7 +528,8 @@ TEST(WebText, HtmlAndXmlEscapingOrder)
         {StrToXmlFormat, "a <b> & \"c\" 'd'\n", "a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos;\n"},
         {XmlFormatToStr, "&amp;gt; &nbsp; <br> &gt;", "&gt; &nbsp; <br> >"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.fn(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fn(c.in), c.out) << c.in;
 
     const std::string text = "if (a < b && c > d) say \"it's\"\n";
     EXPECT_EQ(HtmlFormatToStr(StrToHtmlFormat(text)), text);
@@ -547,8 +552,8 @@ TEST(Random, KindsDrawFromTheirSets)
         int kind;
         const char* pattern;
         std::size_t distinct;  // size of the set
-    } cases[] = {{1, "[0-9]+", 10},          {2, "[A-Z]+", 26},       {3, "[a-z]+", 26},
-                 {4, "[A-Za-z]+", 52},       {5, "[0-9A-Za-z]+", 62}, {0, "[!-~]+", 94},
+    } cases[] = {{1, "[0-9]+", 10},    {2, "[A-Z]+", 26},       {3, "[a-z]+", 26},
+                 {4, "[A-Za-z]+", 52}, {5, "[0-9A-Za-z]+", 62}, {0, "[!-~]+", 94},
                  {99, "[!-~]+", 94}};
     for (const Case& c : cases) {
         char buf[4001];

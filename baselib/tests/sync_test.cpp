@@ -67,7 +67,8 @@ TEST(BaseMutex, SerialisesThreads)
                 mutex.Unlock();
             }
         });
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     EXPECT_EQ(counter, 80000);
 }
 
@@ -153,7 +154,8 @@ TEST(Semaphore, WaitBlocksUntilAUnitIsPosted)
         }
         done.Post();
     });
-    for (int i = 0; i < 1000; ++i) EXPECT_EQ(items.Post(), 0);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(items.Post(), 0);
     done.Wait();
     consumer.join();
     EXPECT_EQ(received, 1000);

@@ -19,7 +19,9 @@ namespace {
 class RecordingThread : public CBaseThread {
 public:
     explicit RecordingThread(bool startResult, int createSuspended = 0)
-        : CBaseThread(0, 0, createSuspended), m_startResult(startResult) {}
+        : CBaseThread(0, 0, createSuspended), m_startResult(startResult)
+    {
+    }
     ~RecordingThread() override { Join(kInfinite); }
 
     std::string calls;
@@ -58,7 +60,10 @@ unsigned long StopsAtSuspendPoint(void* p)
     return keepGoing ? 5 : 6;
 }
 
-unsigned long ReturnsArgument(void* p) { return *static_cast<unsigned long*>(p); }
+unsigned long ReturnsArgument(void* p)
+{
+    return *static_cast<unsigned long*>(p);
+}
 
 unsigned long SpinsUntilTerminated(void* p)
 {
@@ -107,7 +112,8 @@ TEST(Thread, ThreadFunctionResultIsTheExitCode)
 {
     CBaseThread thread;
     unsigned long value = 1234;
-    ASSERT_TRUE(thread.Start(ReturnsArgument, &value, 0, 0, 0, PThreadScopeSystem, PThreadDetached));
+    ASSERT_TRUE(
+        thread.Start(ReturnsArgument, &value, 0, 0, 0, PThreadScopeSystem, PThreadDetached));
     thread.Join(CBaseThread::kInfinite);
     unsigned long code = 0;
     ASSERT_TRUE(thread.GetExitCode(code));
@@ -120,8 +126,8 @@ TEST(Thread, StackSizesFromTinyToLargeAreAccepted)
     for (unsigned int size : {1U, 20000U, 1U << 20}) {
         CBaseThread thread;
         unsigned long value = size;
-        ASSERT_TRUE(thread.Start(ReturnsArgument, &value, 0, size, 0, PThreadScopeDefault,
-                                 PThreadJoinable))
+        ASSERT_TRUE(
+            thread.Start(ReturnsArgument, &value, 0, size, 0, PThreadScopeDefault, PThreadJoinable))
             << size;
         thread.Join(CBaseThread::kInfinite);
         unsigned long code = 0;
@@ -166,8 +172,8 @@ TEST(Thread, TerminateOfARunningThreadTakesEffectAtItsSuspendPoint)
 {
     Gate gate;
     CBaseThread thread;
-    ASSERT_TRUE(thread.Start(SpinsUntilTerminated, &gate, 0, 0, 0, PThreadScopeDefault,
-                             PThreadJoinable));
+    ASSERT_TRUE(
+        thread.Start(SpinsUntilTerminated, &gate, 0, 0, 0, PThreadScopeDefault, PThreadJoinable));
     gate.ready.Wait();
     EXPECT_NE(thread.Terminate(42), 0);
     thread.Join(CBaseThread::kInfinite);
@@ -180,8 +186,8 @@ TEST(Thread, SuspendHoldsARunningThreadAtItsSuspendPoint)
 {
     Gate gate;
     CBaseThread thread;
-    ASSERT_TRUE(thread.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault,
-                             PThreadJoinable));
+    ASSERT_TRUE(
+        thread.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault, PThreadJoinable));
     gate.ready.Wait();
     EXPECT_EQ(thread.Suspend(), 0UL);
     gate.go.Post();
@@ -205,8 +211,8 @@ TEST(Thread, JoinWithATimeLimitReturnsWhileTheThreadStillRuns)
 {
     Gate gate;
     CBaseThread thread;
-    ASSERT_TRUE(thread.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault,
-                             PThreadJoinable));
+    ASSERT_TRUE(
+        thread.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault, PThreadJoinable));
     gate.ready.Wait();
     thread.Join(10);
     unsigned long code = 0;
@@ -258,8 +264,8 @@ TEST(Thread, DetachedThreadRunsOnWithoutTheObject)
 {
     Gate gate;
     CBaseThread thread;
-    ASSERT_TRUE(thread.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault,
-                             PThreadJoinable));
+    ASSERT_TRUE(
+        thread.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault, PThreadJoinable));
     gate.ready.Wait();
     EXPECT_EQ(thread.SetDetach(), 0);
     EXPECT_EQ(thread.Suspend(), CBaseThread::kFailed);
@@ -277,12 +283,12 @@ TEST(Thread, StartAgainLetsTheFirstThreadRunOn)
 {
     Gate first, second;
     CBaseThread thread;
-    ASSERT_TRUE(thread.Start(StopsAtSuspendPoint, &first, 0, 0, 0, PThreadScopeDefault,
-                             PThreadJoinable));
+    ASSERT_TRUE(
+        thread.Start(StopsAtSuspendPoint, &first, 0, 0, 0, PThreadScopeDefault, PThreadJoinable));
     first.ready.Wait();
     const unsigned long firstId = thread.GetNewThreadId();
-    ASSERT_TRUE(thread.Start(StopsAtSuspendPoint, &second, 0, 0, 0, PThreadScopeDefault,
-                             PThreadJoinable));
+    ASSERT_TRUE(
+        thread.Start(StopsAtSuspendPoint, &second, 0, 0, 0, PThreadScopeDefault, PThreadJoinable));
     second.ready.Wait();
     EXPECT_NE(thread.GetNewThreadId(), firstId);
     second.go.Post();
@@ -313,8 +319,8 @@ TEST(Thread, PriorityBecomesTheThreadsNiceValueRelativeToTheProcess)
     // Lowering a live thread further is always allowed.
     Gate gate;
     CBaseThread waiting;
-    ASSERT_TRUE(waiting.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault,
-                              PThreadJoinable));
+    ASSERT_TRUE(
+        waiting.Start(StopsAtSuspendPoint, &gate, 0, 0, 0, PThreadScopeDefault, PThreadJoinable));
     gate.ready.Wait();
     EXPECT_NE(waiting.SetPriority(-4), 0);
     errno = 0;

@@ -28,7 +28,10 @@ constexpr std::uint32_t Word(std::uint8_t a, std::uint8_t b, std::uint8_t c, std
     return std::uint32_t(a) << 24 | std::uint32_t(b) << 16 | std::uint32_t(c) << 8 | d;
 }
 
-constexpr std::uint32_t RotR(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+constexpr std::uint32_t RotR(std::uint32_t x, int n)
+{
+    return (x >> n) | (x << (32 - n));
+}
 
 // Round transformations as look-up tables: te[r][x] is the contribution of the
 // byte x in row r to its column after SubBytes and MixColumns (td likewise for
@@ -58,7 +61,8 @@ constexpr Tables MakeTables()
         std::uint8_t s = 0x63;
         for (int k = 0; k < 8; ++k) {
             const int bit = ((b >> k) ^ (b >> ((k + 4) & 7)) ^ (b >> ((k + 5) & 7)) ^
-                             (b >> ((k + 6) & 7)) ^ (b >> ((k + 7) & 7))) & 1;
+                             (b >> ((k + 6) & 7)) ^ (b >> ((k + 7) & 7))) &
+                            1;
             s = static_cast<std::uint8_t>(s ^ (bit << k));
         }
         t.sbox[x] = s;
@@ -111,7 +115,10 @@ inline bool Usable(const aes_context* ctx)
     return ctx->nr == 10 || ctx->nr == 12 || ctx->nr == 14;
 }
 
-inline std::uint8_t B(std::uint32_t w, int row) { return static_cast<std::uint8_t>(w >> (24 - 8 * row)); }
+inline std::uint8_t B(std::uint32_t w, int row)
+{
+    return static_cast<std::uint8_t>(w >> (24 - 8 * row));
+}
 
 }  // namespace
 
@@ -125,7 +132,8 @@ int aes_set_key(aes_context* ctx, const unsigned char* key, int bits)
     const int nr = nk + 6;
     const int words = 4 * (nr + 1);
     std::uint32_t* w = ctx->erk;
-    for (int i = 0; i < nk; ++i) w[i] = Load32BE(key + 4 * i);
+    for (int i = 0; i < nk; ++i)
+        w[i] = Load32BE(key + 4 * i);
     std::uint8_t rcon = 1;
     for (int i = nk; i < words; ++i) {
         std::uint32_t temp = w[i - 1];
@@ -146,7 +154,8 @@ int aes_set_key(aes_context* ctx, const unsigned char* key, int bits)
         d[4 * nr + c] = w[c];
     }
     for (int r = 1; r < nr; ++r)
-        for (int c = 0; c < 4; ++c) d[4 * r + c] = InvMixColumn(w[4 * (nr - r) + c]);
+        for (int c = 0; c < 4; ++c)
+            d[4 * r + c] = InvMixColumn(w[4 * (nr - r) + c]);
     ctx->nr = nr;
     return 0;
 }
@@ -163,10 +172,14 @@ void aes_encrypt(aes_context* ctx, const unsigned char input[16], unsigned char 
     for (int r = 1; r < ctx->nr; ++r) {
         rk += 4;
         // ShiftRows: row i of column c comes from column c + i.
-        const std::uint32_t t0 = te[0][B(s0, 0)] ^ te[1][B(s1, 1)] ^ te[2][B(s2, 2)] ^ te[3][B(s3, 3)] ^ rk[0];
-        const std::uint32_t t1 = te[0][B(s1, 0)] ^ te[1][B(s2, 1)] ^ te[2][B(s3, 2)] ^ te[3][B(s0, 3)] ^ rk[1];
-        const std::uint32_t t2 = te[0][B(s2, 0)] ^ te[1][B(s3, 1)] ^ te[2][B(s0, 2)] ^ te[3][B(s1, 3)] ^ rk[2];
-        const std::uint32_t t3 = te[0][B(s3, 0)] ^ te[1][B(s0, 1)] ^ te[2][B(s1, 2)] ^ te[3][B(s2, 3)] ^ rk[3];
+        const std::uint32_t t0 =
+            te[0][B(s0, 0)] ^ te[1][B(s1, 1)] ^ te[2][B(s2, 2)] ^ te[3][B(s3, 3)] ^ rk[0];
+        const std::uint32_t t1 =
+            te[0][B(s1, 0)] ^ te[1][B(s2, 1)] ^ te[2][B(s3, 2)] ^ te[3][B(s0, 3)] ^ rk[1];
+        const std::uint32_t t2 =
+            te[0][B(s2, 0)] ^ te[1][B(s3, 1)] ^ te[2][B(s0, 2)] ^ te[3][B(s1, 3)] ^ rk[2];
+        const std::uint32_t t3 =
+            te[0][B(s3, 0)] ^ te[1][B(s0, 1)] ^ te[2][B(s1, 2)] ^ te[3][B(s2, 3)] ^ rk[3];
         s0 = t0;
         s1 = t1;
         s2 = t2;
@@ -192,10 +205,14 @@ void aes_decrypt(aes_context* ctx, const unsigned char input[16], unsigned char 
     for (int r = 1; r < ctx->nr; ++r) {
         rk += 4;
         // InvShiftRows: row i of column c comes from column c - i.
-        const std::uint32_t t0 = td[0][B(s0, 0)] ^ td[1][B(s3, 1)] ^ td[2][B(s2, 2)] ^ td[3][B(s1, 3)] ^ rk[0];
-        const std::uint32_t t1 = td[0][B(s1, 0)] ^ td[1][B(s0, 1)] ^ td[2][B(s3, 2)] ^ td[3][B(s2, 3)] ^ rk[1];
-        const std::uint32_t t2 = td[0][B(s2, 0)] ^ td[1][B(s1, 1)] ^ td[2][B(s0, 2)] ^ td[3][B(s3, 3)] ^ rk[2];
-        const std::uint32_t t3 = td[0][B(s3, 0)] ^ td[1][B(s2, 1)] ^ td[2][B(s1, 2)] ^ td[3][B(s0, 3)] ^ rk[3];
+        const std::uint32_t t0 =
+            td[0][B(s0, 0)] ^ td[1][B(s3, 1)] ^ td[2][B(s2, 2)] ^ td[3][B(s1, 3)] ^ rk[0];
+        const std::uint32_t t1 =
+            td[0][B(s1, 0)] ^ td[1][B(s0, 1)] ^ td[2][B(s3, 2)] ^ td[3][B(s2, 3)] ^ rk[1];
+        const std::uint32_t t2 =
+            td[0][B(s2, 0)] ^ td[1][B(s1, 1)] ^ td[2][B(s0, 2)] ^ td[3][B(s3, 3)] ^ rk[2];
+        const std::uint32_t t3 =
+            td[0][B(s3, 0)] ^ td[1][B(s2, 1)] ^ td[2][B(s1, 2)] ^ td[3][B(s0, 3)] ^ rk[3];
         s0 = t0;
         s1 = t1;
         s2 = t2;

@@ -81,7 +81,10 @@ private:
     iconv_t m_cd;
 };
 
-const char* AnsiName() { return nl_langinfo(CODESET); }
+const char* AnsiName()
+{
+    return nl_langinfo(CODESET);
+}
 
 // ANSI bytes -> UTF-16 units. False when no converter exists.
 bool AnsiToUnits(const char* in, std::size_t len, std::u16string& units)
@@ -149,7 +152,8 @@ unsigned int AnsiToUnitBuffer(const char* in, Unit* out, unsigned int* bytes)
         std::u16string units;
         const std::size_t room = WordCount(in);  // characters, terminator not counted
         if (AnsiToUnits(in, std::strlen(in), units) && units.size() <= room) {
-            for (char16_t u : units) out[n++] = static_cast<Unit>(u);
+            for (char16_t u : units)
+                out[n++] = static_cast<Unit>(u);
         }
         out[n] = 0;
     }
@@ -166,7 +170,8 @@ unsigned int GetUTF8FromANSI(const char* in, unsigned char* out, unsigned int* b
     std::u16string units;
     if (!AnsiToUnits(in, std::strlen(in), units)) return 0;
     std::size_t written = 0;
-    for (char16_t u : units) written += internal::EncodeUtf8(u, out + written);
+    for (char16_t u : units)
+        written += internal::EncodeUtf8(u, out + written);
     out[written] = 0;
     if (bytes) *bytes = static_cast<unsigned int>(written);
     return static_cast<unsigned int>(units.size());
@@ -215,7 +220,8 @@ bool WStrToStr(const std::wstring& wide, std::string& text)
 {
     if (wide.empty()) return false;
     std::u16string units;
-    for (wchar_t w : wide) units += static_cast<char16_t>(internal::UnitOf(w));
+    for (wchar_t w : wide)
+        units += static_cast<char16_t>(internal::UnitOf(w));
     std::string ansi;
     if (!UnitsToAnsi(units, ansi)) return false;
     text = ansi;

@@ -18,7 +18,8 @@ bool GetAppPath(char* out, int size)
     char* slash = std::strrchr(path.data(), '/');
     if (!slash) return false;
     // The root folder keeps its "/" so that the result stays a folder name.
-    const std::size_t len = slash == path.data() ? 1 : static_cast<std::size_t>(slash - path.data());
+    const std::size_t len =
+        slash == path.data() ? 1 : static_cast<std::size_t>(slash - path.data());
     if (len + 1 > static_cast<std::size_t>(size)) return false;
     std::memcpy(out, path.data(), len);
     out[len] = '\0';

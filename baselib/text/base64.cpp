@@ -14,8 +14,10 @@ constexpr signed char kSkip = -1;
 constexpr std::array<signed char, 256> MakeDecodeTable()
 {
     std::array<signed char, 256> t{};
-    for (auto& v : t) v = kSkip;
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+    for (auto& v : t)
+        v = kSkip;
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
     t['='] = kPad;
     return t;
 }

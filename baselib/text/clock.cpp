@@ -26,7 +26,10 @@ void SystemClock(CMyTimeStamp& now, bool utc)
                        tm.tm_sec, static_cast<int>(ts.tv_nsec / 1000000));
 }
 
-ClockFunction SetClock(ClockFunction clock) { return g_clock.exchange(clock); }
+ClockFunction SetClock(ClockFunction clock)
+{
+    return g_clock.exchange(clock);
+}
 
 namespace internal {
 

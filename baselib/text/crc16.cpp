@@ -32,8 +32,7 @@ unsigned short crc16(unsigned short crc, const unsigned char* data, unsigned sho
     return c;
 }
 
-unsigned short crc16_calculate(unsigned short crc, const unsigned char* data,
-                               unsigned short length)
+unsigned short crc16_calculate(unsigned short crc, const unsigned char* data, unsigned short length)
 {
     if (data == nullptr) return crc;
     std::uint16_t c = crc;

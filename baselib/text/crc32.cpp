@@ -15,11 +15,13 @@ constexpr Crc32Tables MakeTables()
     Crc32Tables t{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         t[0][n] = c;
     }
     for (std::size_t n = 0; n < 256; ++n)
-        for (std::size_t k = 1; k < 8; ++k) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+        for (std::size_t k = 1; k < 8; ++k)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
     return t;
 }
 
@@ -48,6 +50,7 @@ unsigned long crc32(unsigned long crc, const unsigned char* data, unsigned int l
         data += 8;
         length -= 8;
     }
-    while (length-- > 0) c = t[0][(c ^ *data++) & 0xFF] ^ (c >> 8);
+    while (length-- > 0)
+        c = t[0][(c ^ *data++) & 0xFF] ^ (c >> 8);
     return ~c;
 }

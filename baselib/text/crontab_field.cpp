@@ -5,14 +5,19 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string TrimBlanks(const std::string& s)
 {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -61,7 +66,8 @@ bool ParseField(const std::string& raw, int min, int max, std::list<int>* out, b
                 added += static_cast<long long>(b) - a + 1;
                 if (added > CCrontabTimePoint::MaxFieldValues) return false;
                 if (out)
-                    for (long long v = a; v <= b; ++v) out->push_back(static_cast<int>(v));
+                    for (long long v = a; v <= b; ++v)
+                        out->push_back(static_cast<int>(v));
             }
         } else {
             int v = 0;

@@ -4,14 +4,19 @@ namespace {
 
 constexpr int kDaySeconds = 24 * 3600;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string TrimBlanks(const std::string& s)
 {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -76,8 +81,8 @@ bool CCrontabTimePeriod::ValidateCrontabTimeStr(const std::string& text)
 void CCrontabTimePeriod::GetCrontabTimeStr(std::string& text) const
 {
     CCrontabTimePoint::GetCrontabTimeStr(text);
-    text += " | " + std::to_string(m_duration / 3600) + ':' +
-            std::to_string(m_duration / 60 % 60) + ':' + std::to_string(m_duration % 60);
+    text += " | " + std::to_string(m_duration / 3600) + ':' + std::to_string(m_duration / 60 % 60) +
+            ':' + std::to_string(m_duration % 60);
 }
 
 template <typename Visit>
@@ -94,7 +99,8 @@ bool CCrontabTimePeriod::ForEachWindow(int year, int month, int day, int hour, i
     // day's 86400 windows whatever the text.
     auto distinct = [](const std::list<int>& l, std::list<int>::const_iterator it) {
         const int v = *it;
-        while (it != l.end() && *it == v) ++it;
+        while (it != l.end() && *it == v)
+            ++it;
         return it;
     };
     for (auto hi = m_hours.begin(); hi != m_hours.end(); hi = distinct(m_hours, hi)) {

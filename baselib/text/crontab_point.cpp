@@ -21,8 +21,10 @@ std::vector<std::string> SplitFields(const std::string& text)
     std::size_t b = 0;
     std::size_t e = text.size();
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (b < e && blank(text[b])) ++b;
-    while (e > b && blank(text[e - 1])) --e;
+    while (b < e && blank(text[b]))
+        ++b;
+    while (e > b && blank(text[e - 1]))
+        --e;
     std::vector<std::string> fields;
     std::size_t pos = b;
     while (true) {
@@ -66,13 +68,14 @@ bool CCrontabTimePoint::SetCrontabTimeStr(const std::string& text)
         bool check;
     };
     const FieldRule rules[7] = {{&m_years, 0, 0, false},  {&m_months, 1, 12, true},
-                           {&m_days, 1, 31, true},   {&m_weekdays, 0, 6, true},
-                           {&m_hours, 0, 23, true},  {&m_minutes, 0, 59, true},
-                           {&m_seconds, 0, 59, true}};
+                                {&m_days, 1, 31, true},   {&m_weekdays, 0, 6, true},
+                                {&m_hours, 0, 23, true},  {&m_minutes, 0, 59, true},
+                                {&m_seconds, 0, 59, true}};
     for (int i = 0; i < 7; ++i)
         if (!FormatStrToList(fields[i], rules[i].min, rules[i].max, *rules[i].list, rules[i].check))
             return false;
-    for (const auto& s : rules) s.list->sort();
+    for (const auto& s : rules)
+        s.list->sort();
     return true;
 }
 
@@ -96,8 +99,8 @@ void CCrontabTimePoint::GetCrontabTimeStr(std::string& text) const
 
 bool CCrontabTimePoint::ValidateDay(int year, int month, int day, int dayOfWeek) const
 {
-    return ListMatches(m_years, year) && ListMatches(m_months, month) &&
-           ListMatches(m_days, day) && ListMatches(m_weekdays, dayOfWeek);
+    return ListMatches(m_years, year) && ListMatches(m_months, month) && ListMatches(m_days, day) &&
+           ListMatches(m_weekdays, dayOfWeek);
 }
 
 bool CCrontabTimePoint::ValidateTime(int hour, int minute, int second) const

@@ -10,9 +10,9 @@
 
 namespace {
 
-const char* const kMonthFull[] = {"January", "February", "March",     "April",
-                                  "May",     "June",     "July",      "August",
-                                  "September", "October", "November", "December"};
+const char* const kMonthFull[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
 const char* const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kDayFull[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -26,7 +26,10 @@ constexpr int kJulian19000101 = 2415021;
 
 }  // namespace
 
-CMyDate::CMyDate() { SetJulian(kJulian19000101); }
+CMyDate::CMyDate()
+{
+    SetJulian(kJulian19000101);
+}
 
 CMyDate::CMyDate(bool now, bool utc)
 {
@@ -36,11 +39,26 @@ CMyDate::CMyDate(bool now, bool utc)
         SetJulian(kJulian19000101);
 }
 
-CMyDate::CMyDate(const char* text) { *this = text; }
-CMyDate::CMyDate(const std::string& text) { *this = text.c_str(); }
-CMyDate::CMyDate(int julian) { SetJulian(julian); }
-CMyDate::CMyDate(int year, int month, int day) { _Set(day, month, year); }
-CMyDate::CMyDate(const CMyDate& other) { SetJulian(other.m_nJulian); }
+CMyDate::CMyDate(const char* text)
+{
+    *this = text;
+}
+CMyDate::CMyDate(const std::string& text)
+{
+    *this = text.c_str();
+}
+CMyDate::CMyDate(int julian)
+{
+    SetJulian(julian);
+}
+CMyDate::CMyDate(int year, int month, int day)
+{
+    _Set(day, month, year);
+}
+CMyDate::CMyDate(const CMyDate& other)
+{
+    SetJulian(other.m_nJulian);
+}
 
 CMyDate::CMyDate(char c)
 {
@@ -71,7 +89,10 @@ CMyDate& CMyDate::operator=(const char* text)
     return *this;
 }
 
-CMyDate& CMyDate::operator=(const std::string& text) { return *this = text.c_str(); }
+CMyDate& CMyDate::operator=(const std::string& text)
+{
+    return *this = text.c_str();
+}
 
 CMyDate& CMyDate::operator=(const CMyDate& other)
 {
@@ -85,7 +106,10 @@ void CMyDate::SetJulian(long long julian)
     _SplitJulian();
 }
 
-void CMyDate::_Set(int day, int month, int year) { SetJulian(_ConvertToJulian(day, month, year)); }
+void CMyDate::_Set(int day, int month, int year)
+{
+    SetJulian(_ConvertToJulian(day, month, year));
+}
 
 int CMyDate::_ConvertToJulian(int day, int month, int year)
 {
@@ -200,30 +224,65 @@ CMyDate& CMyDate::operator^=(int years)
     return *this;
 }
 
-bool CMyDate::operator==(const CMyDate& o) const { return m_nJulian == o.m_nJulian; }
-bool CMyDate::operator!=(const CMyDate& o) const { return m_nJulian != o.m_nJulian; }
-bool CMyDate::operator>=(const CMyDate& o) const { return m_nJulian >= o.m_nJulian; }
-bool CMyDate::operator<=(const CMyDate& o) const { return m_nJulian <= o.m_nJulian; }
-bool CMyDate::operator<(const CMyDate& o) const { return m_nJulian < o.m_nJulian; }
-bool CMyDate::operator>(const CMyDate& o) const { return m_nJulian > o.m_nJulian; }
+bool CMyDate::operator==(const CMyDate& o) const
+{
+    return m_nJulian == o.m_nJulian;
+}
+bool CMyDate::operator!=(const CMyDate& o) const
+{
+    return m_nJulian != o.m_nJulian;
+}
+bool CMyDate::operator>=(const CMyDate& o) const
+{
+    return m_nJulian >= o.m_nJulian;
+}
+bool CMyDate::operator<=(const CMyDate& o) const
+{
+    return m_nJulian <= o.m_nJulian;
+}
+bool CMyDate::operator<(const CMyDate& o) const
+{
+    return m_nJulian < o.m_nJulian;
+}
+bool CMyDate::operator>(const CMyDate& o) const
+{
+    return m_nJulian > o.m_nJulian;
+}
 
 bool CMyDate::DateCode(char code, std::string& out) const
 {
     switch (code) {
-    case 'D': out += _ItoS(m_nDay, 2); return true;
-    case 'M': out += _ItoS(m_nMonth, 2); return true;
-    case 'Y': out += _ItoS(m_nYear, 2); return true;
-    case 'y': {
-        const std::string y = _ItoS(m_nYear, 2);
-        out += y.size() >= 4 ? y.substr(2, 2) : y.substr(y.size() - 2);
-        return true;
-    }
-    case 'N': out += kMonthFull[m_nMonth - 1]; return true;
-    case 'm': out += kMonthShort[m_nMonth - 1]; return true;
-    case 'W': out += kDayFull[m_nDayOfWeek]; return true;
-    case 'w': out += kDayShort[m_nDayOfWeek]; return true;
-    case 'l': out += kDayLetter[m_nDayOfWeek]; return true;
-    default: return false;
+        case 'D':
+            out += _ItoS(m_nDay, 2);
+            return true;
+        case 'M':
+            out += _ItoS(m_nMonth, 2);
+            return true;
+        case 'Y':
+            out += _ItoS(m_nYear, 2);
+            return true;
+        case 'y': {
+            const std::string y = _ItoS(m_nYear, 2);
+            out += y.size() >= 4 ? y.substr(2, 2) : y.substr(y.size() - 2);
+            return true;
+        }
+        case 'N':
+            out += kMonthFull[m_nMonth - 1];
+            return true;
+        case 'm':
+            out += kMonthShort[m_nMonth - 1];
+            return true;
+        case 'W':
+            out += kDayFull[m_nDayOfWeek];
+            return true;
+        case 'w':
+            out += kDayShort[m_nDayOfWeek];
+            return true;
+        case 'l':
+            out += kDayLetter[m_nDayOfWeek];
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -278,7 +337,10 @@ CMyDate operator-(const CMyDate& d, int days)
     return r;
 }
 
-int operator-(const CMyDate& a, const CMyDate& b) { return a.Julian() - b.Julian(); }
+int operator-(const CMyDate& a, const CMyDate& b)
+{
+    return a.Julian() - b.Julian();
+}
 
 std::ostream& operator<<(std::ostream& os, const CMyDate& d)
 {

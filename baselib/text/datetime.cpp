@@ -14,7 +14,10 @@ using gravik::internal::kMsPerDay;
 
 namespace {
 
-int ToInt(long long v) { return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v)); }
+int ToInt(long long v)
+{
+    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
+}
 
 }  // namespace
 
@@ -32,9 +35,18 @@ CMyDatetime::CMyDatetime(int year, int month, int day, int hour, int minute, int
     Assign(ts);
 }
 
-CMyDatetime::CMyDatetime(CMyTimeStamp& ts) { Assign(ts); }
-CMyDatetime::CMyDatetime(const char* text) { Parse(text); }
-CMyDatetime::CMyDatetime(const std::string& text) { Parse(text.c_str()); }
+CMyDatetime::CMyDatetime(CMyTimeStamp& ts)
+{
+    Assign(ts);
+}
+CMyDatetime::CMyDatetime(const char* text)
+{
+    Parse(text);
+}
+CMyDatetime::CMyDatetime(const std::string& text)
+{
+    Parse(text.c_str());
+}
 
 CMyDatetime::CMyDatetime(const CMyDatetime& other) : CMyDate(other)
 {
@@ -136,10 +148,9 @@ void CMyDatetime::Now(bool utc)
 
 CMyTime2Int CMyDatetime::Get2Int() const
 {
-    const unsigned int packed = (static_cast<unsigned int>(m_nHour) << 26) |
-                                (static_cast<unsigned int>(m_nMinute) << 20) |
-                                (static_cast<unsigned int>(m_nSecond) << 14) |
-                                static_cast<unsigned int>(m_nMilliSec);
+    const unsigned int packed =
+        (static_cast<unsigned int>(m_nHour) << 26) | (static_cast<unsigned int>(m_nMinute) << 20) |
+        (static_cast<unsigned int>(m_nSecond) << 14) | static_cast<unsigned int>(m_nMilliSec);
     return CMyTime2Int(m_nJulian, packed);
 }
 
@@ -158,14 +169,38 @@ void CMyDatetime::GetTimeStamp(CMyTimeStamp& ts) const
     ts = CMyTimeStamp(m_nYear, m_nMonth, m_nDay, m_nHour, m_nMinute, m_nSecond, m_nMilliSec);
 }
 
-void CMyDatetime::AddHour(int n) { SetTotal(TotalMilliSec() + n * 3600000LL); }
-void CMyDatetime::AddMinute(int n) { SetTotal(TotalMilliSec() + n * 60000LL); }
-void CMyDatetime::AddSecond(int n) { SetTotal(TotalMilliSec() + n * 1000LL); }
-void CMyDatetime::AddMilliSec(int n) { SetTotal(TotalMilliSec() + n); }
-void CMyDatetime::DevHour(int n) { SetTotal(TotalMilliSec() - n * 3600000LL); }
-void CMyDatetime::DevMinute(int n) { SetTotal(TotalMilliSec() - n * 60000LL); }
-void CMyDatetime::DevSecond(int n) { SetTotal(TotalMilliSec() - n * 1000LL); }
-void CMyDatetime::DevMilliSec(int n) { SetTotal(TotalMilliSec() - static_cast<long long>(n)); }
+void CMyDatetime::AddHour(int n)
+{
+    SetTotal(TotalMilliSec() + n * 3600000LL);
+}
+void CMyDatetime::AddMinute(int n)
+{
+    SetTotal(TotalMilliSec() + n * 60000LL);
+}
+void CMyDatetime::AddSecond(int n)
+{
+    SetTotal(TotalMilliSec() + n * 1000LL);
+}
+void CMyDatetime::AddMilliSec(int n)
+{
+    SetTotal(TotalMilliSec() + n);
+}
+void CMyDatetime::DevHour(int n)
+{
+    SetTotal(TotalMilliSec() - n * 3600000LL);
+}
+void CMyDatetime::DevMinute(int n)
+{
+    SetTotal(TotalMilliSec() - n * 60000LL);
+}
+void CMyDatetime::DevSecond(int n)
+{
+    SetTotal(TotalMilliSec() - n * 1000LL);
+}
+void CMyDatetime::DevMilliSec(int n)
+{
+    SetTotal(TotalMilliSec() - static_cast<long long>(n));
+}
 
 CMyDatetime CMyDatetime::operator++()
 {
@@ -211,7 +246,10 @@ bool CMyDatetime::operator==(const CMyDatetime& o) const
 {
     return TotalMilliSec() == o.TotalMilliSec();
 }
-bool CMyDatetime::operator!=(const CMyDatetime& o) const { return !(*this == o); }
+bool CMyDatetime::operator!=(const CMyDatetime& o) const
+{
+    return !(*this == o);
+}
 bool CMyDatetime::operator<(const CMyDatetime& o) const
 {
     return TotalMilliSec() < o.TotalMilliSec();
@@ -220,8 +258,14 @@ bool CMyDatetime::operator>(const CMyDatetime& o) const
 {
     return TotalMilliSec() > o.TotalMilliSec();
 }
-bool CMyDatetime::operator>=(const CMyDatetime& o) const { return !(*this < o); }
-bool CMyDatetime::operator<=(const CMyDatetime& o) const { return !(*this > o); }
+bool CMyDatetime::operator>=(const CMyDatetime& o) const
+{
+    return !(*this < o);
+}
+bool CMyDatetime::operator<=(const CMyDatetime& o) const
+{
+    return !(*this > o);
+}
 
 std::string CMyDatetime::Format(std::string pattern) const
 {
@@ -233,11 +277,25 @@ std::string CMyDatetime::Format(std::string pattern) const
         }
         if (i + 1 < pattern.size()) {
             switch (pattern[i + 1]) {
-            case 'H': case 'h': out += _ItoS(m_nHour, 2); break;
-            case 'U': case 'u': out += _ItoS(m_nMinute, 2); break;
-            case 'S': case 's': out += _ItoS(m_nSecond, 2); break;
-            case 'R': case 'r': out += _ItoS(m_nMilliSec, 3); break;
-            default: DateCode(pattern[i + 1], out); break;
+                case 'H':
+                case 'h':
+                    out += _ItoS(m_nHour, 2);
+                    break;
+                case 'U':
+                case 'u':
+                    out += _ItoS(m_nMinute, 2);
+                    break;
+                case 'S':
+                case 's':
+                    out += _ItoS(m_nSecond, 2);
+                    break;
+                case 'R':
+                case 'r':
+                    out += _ItoS(m_nMilliSec, 3);
+                    break;
+                default:
+                    DateCode(pattern[i + 1], out);
+                    break;
             }
         }
         ++i;

@@ -2,8 +2,14 @@
 
 CGravikLib::CGravikLib() = default;
 
-CGravikLib& CGravikLib::operator=(const CGravikLib&) { return *this; }
+CGravikLib& CGravikLib::operator=(const CGravikLib&)
+{
+    return *this;
+}
 
-int fnGravikLib() { return 42; }
+int fnGravikLib()
+{
+    return 42;
+}
 
 int nGravikLib = 0;

@@ -35,7 +35,10 @@ const WordInfo* FindByValue(const WordInfo* p, unsigned short value)
 
 }  // namespace
 
-CGbUnicode::CGbUnicode() { std::strcpy(m_szTableFile, "GbUnicode.dat"); }
+CGbUnicode::CGbUnicode()
+{
+    std::strcpy(m_szTableFile, "GbUnicode.dat");
+}
 
 CGbUnicode::CGbUnicode(char* tableFile)
 {
@@ -46,7 +49,10 @@ CGbUnicode::CGbUnicode(const CGbUnicode& other) = default;
 
 CGbUnicode& CGbUnicode::operator=(const CGbUnicode& other) = default;
 
-CGbUnicode::~CGbUnicode() { DestructMap(); }
+CGbUnicode::~CGbUnicode()
+{
+    DestructMap();
+}
 
 bool CGbUnicode::SetTableFile(const char* tableFile)
 {
@@ -57,7 +63,10 @@ bool CGbUnicode::SetTableFile(const char* tableFile)
     return true;
 }
 
-void CGbUnicode::Initialize() { EnsureLoaded(); }
+void CGbUnicode::Initialize()
+{
+    EnsureLoaded();
+}
 
 void CGbUnicode::EnsureLoaded()
 {

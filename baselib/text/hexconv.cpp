@@ -23,7 +23,10 @@ int ClampToInt(long long v)
 
 }  // namespace
 
-std::string IntToStr(int value) { return std::to_string(value); }
+std::string IntToStr(int value)
+{
+    return std::to_string(value);
+}
 
 std::string CharToHexStr(char c)
 {
@@ -35,7 +38,8 @@ char* GetStartAndBase(char* text, int& base)
 {
     base = 10;
     if (!text) return text;
-    while (*text == ' ' || *text == '\t') ++text;
+    while (*text == ' ' || *text == '\t')
+        ++text;
     const char* p = text;
     if (*p == '+' || *p == '-') ++p;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) base = 16;

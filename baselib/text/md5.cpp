@@ -5,7 +5,10 @@
 
 namespace {
 
-constexpr std::uint32_t RotL(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+constexpr std::uint32_t RotL(std::uint32_t x, int n)
+{
+    return (x << n) | (x >> (32 - n));
+}
 
 constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
@@ -15,7 +18,10 @@ constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
     return (x & z) | (y & ~z);
 }
-constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
+constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z)
+{
+    return x ^ y ^ z;
+}
 constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
     return y ^ (x | ~z);
@@ -23,16 +29,14 @@ constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 
 // T[i] = floor(2^32 * |sin(i + 1)|), the additive constants of the 64 steps.
 constexpr std::uint32_t kT[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
-    0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
-    0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d,
-    0x02441453, 0xd8a1e681, 0xe7d3fbc8, 0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed,
-    0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122,
-    0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa,
-    0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665, 0xf4292244,
-    0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb,
-    0xeb86d391};
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
 constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
@@ -50,8 +54,12 @@ void Encode32LE(unsigned char* out, const std::uint32_t* in, unsigned int words)
 
 }  // namespace
 
-MD5::MD5() : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476}, count_{0, 0}, buffer_{},
-             digest_{}, finalized_(false)
+MD5::MD5()
+    : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476},
+      count_{0, 0},
+      buffer_{},
+      digest_{},
+      finalized_(false)
 {
 }
 
@@ -90,13 +98,17 @@ void MD5::Transform(const unsigned char block[64])
         a = t;
     };
 #pragma GCC unroll 16
-    for (int i = 0; i < 16; ++i) step(F(b, c, d), i, i);
+    for (int i = 0; i < 16; ++i)
+        step(F(b, c, d), i, i);
 #pragma GCC unroll 16
-    for (int i = 16; i < 32; ++i) step(G(b, c, d), i, (5 * i + 1) & 15);
+    for (int i = 16; i < 32; ++i)
+        step(G(b, c, d), i, (5 * i + 1) & 15);
 #pragma GCC unroll 16
-    for (int i = 32; i < 48; ++i) step(H(b, c, d), i, (3 * i + 5) & 15);
+    for (int i = 32; i < 48; ++i)
+        step(H(b, c, d), i, (3 * i + 5) & 15);
 #pragma GCC unroll 16
-    for (int i = 48; i < 64; ++i) step(I(b, c, d), i, (7 * i) & 15);
+    for (int i = 48; i < 64; ++i)
+        step(I(b, c, d), i, (7 * i) & 15);
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;
@@ -122,7 +134,8 @@ void MD5::update(const unsigned char* data, unsigned int length)
     if (length >= room) {
         std::memcpy(buffer_ + index, data, room);
         Transform(buffer_);
-        for (i = room; i + 63 < length; i += 64) Transform(data + i);
+        for (i = room; i + 63 < length; i += 64)
+            Transform(data + i);
         index = 0;
     }
     std::memcpy(buffer_ + index, data + i, length - i);
@@ -147,11 +160,15 @@ void MD5::update(std::istream& stream)
     while (stream.good()) {
         stream.read(block, sizeof block);
         const std::streamsize got = stream.gcount();
-        if (got > 0) update(reinterpret_cast<const unsigned char*>(block), static_cast<unsigned int>(got));
+        if (got > 0)
+            update(reinterpret_cast<const unsigned char*>(block), static_cast<unsigned int>(got));
     }
 }
 
-void MD5::update(std::ifstream& stream) { update(static_cast<std::istream&>(stream)); }
+void MD5::update(std::ifstream& stream)
+{
+    update(static_cast<std::istream&>(stream));
+}
 
 void MD5::finalize()
 {

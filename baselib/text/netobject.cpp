@@ -6,7 +6,10 @@
 namespace {
 
 // Bytes left after pos; 0 when pos is already past the end.
-unsigned int Remaining(unsigned int length, unsigned int pos) { return pos < length ? length - pos : 0; }
+unsigned int Remaining(unsigned int length, unsigned int pos)
+{
+    return pos < length ? length - pos : 0;
+}
 
 bool Has(unsigned int length, unsigned int pos, unsigned int need)
 {
@@ -26,7 +29,8 @@ template <typename T>
 T GetBigEndian(const unsigned char* p)
 {
     T v = 0;
-    for (unsigned i = 0; i < sizeof(T); ++i) v = static_cast<T>((v << 8) | p[i]);
+    for (unsigned i = 0; i < sizeof(T); ++i)
+        v = static_cast<T>((v << 8) | p[i]);
     return v;
 }
 
@@ -70,7 +74,10 @@ CBaseNetObject::CBaseNetObject(const CBaseNetObject&) = default;
 CBaseNetObject& CBaseNetObject::operator=(const CBaseNetObject&) = default;
 CBaseNetObject::~CBaseNetObject() = default;
 
-void CBaseNetObject::SerializeToBuf(unsigned char*, unsigned int& written) { written = 0; }
+void CBaseNetObject::SerializeToBuf(unsigned char*, unsigned int& written)
+{
+    written = 0;
+}
 
 bool CBaseNetObject::SerializeToBufSafe(unsigned char* buffer, unsigned int size,
                                         unsigned int& written)
@@ -86,7 +93,10 @@ bool CBaseNetObject::SerializeFromBuf(unsigned char*, unsigned int, unsigned int
     return true;
 }
 
-unsigned int CBaseNetObject::GetSerialLength() { return 0; }
+unsigned int CBaseNetObject::GetSerialLength()
+{
+    return 0;
+}
 
 void CBaseNetObject::WriteBytes(unsigned char* buffer, unsigned int& pos, const unsigned char* data,
                                 unsigned int length)
@@ -180,8 +190,8 @@ void CBaseNetObject::WriteDouble(unsigned char* buffer, unsigned int& pos, doubl
     WriteRaw(buffer, pos, v);
 }
 
-bool CBaseNetObject::ReadDouble(const unsigned char* buffer, unsigned int length,
-                                unsigned int& pos, double* value)
+bool CBaseNetObject::ReadDouble(const unsigned char* buffer, unsigned int length, unsigned int& pos,
+                                double* value)
 {
     return value && ReadRaw(buffer, length, pos, *value);
 }
@@ -194,8 +204,8 @@ void CBaseNetObject::WriteString(unsigned char* buffer, unsigned int& pos, const
     pos += static_cast<unsigned int>(text.size() + 1);
 }
 
-bool CBaseNetObject::ReadString(const unsigned char* buffer, unsigned int length,
-                                unsigned int& pos, std::string& text)
+bool CBaseNetObject::ReadString(const unsigned char* buffer, unsigned int length, unsigned int& pos,
+                                std::string& text)
 {
     const long end = FindTerminator(buffer, length, pos);
     if (end < 0) return false;

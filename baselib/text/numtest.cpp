@@ -6,7 +6,10 @@
 namespace gravik {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool Number(const char* p, std::size_t n)
 {
@@ -44,11 +47,29 @@ bool Float(const char* p, std::size_t n)
 
 }  // namespace
 
-bool IsNumber(const char* text) { return text && Number(text, std::strlen(text)); }
-bool IsNumber(const std::string& text) { return Number(text.data(), text.size()); }
-bool IsInteger(const char* text) { return text && Integer(text, std::strlen(text)); }
-bool IsInteger(const std::string& text) { return Integer(text.data(), text.size()); }
-bool IsFloat(const char* text) { return text && Float(text, std::strlen(text)); }
-bool IsFloat(const std::string& text) { return Float(text.data(), text.size()); }
+bool IsNumber(const char* text)
+{
+    return text && Number(text, std::strlen(text));
+}
+bool IsNumber(const std::string& text)
+{
+    return Number(text.data(), text.size());
+}
+bool IsInteger(const char* text)
+{
+    return text && Integer(text, std::strlen(text));
+}
+bool IsInteger(const std::string& text)
+{
+    return Integer(text.data(), text.size());
+}
+bool IsFloat(const char* text)
+{
+    return text && Float(text, std::strlen(text));
+}
+bool IsFloat(const std::string& text)
+{
+    return Float(text.data(), text.size());
+}
 
 }  // namespace gravik

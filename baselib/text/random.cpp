@@ -51,17 +51,32 @@ char* GetRandStr(char* out, int len, int kind)
     static const char kUpper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     static const char kLower[] = "abcdefghijklmnopqrstuvwxyz";
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    static const char kAlnum[] =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static const char kAlnum[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     const char* set = nullptr;
     int size = 0;
     switch (kind) {
-    case 1: set = kDigits; size = 10; break;
-    case 2: set = kUpper; size = 26; break;
-    case 3: set = kLower; size = 26; break;
-    case 4: set = kLetters; size = 52; break;
-    case 5: set = kAlnum; size = 62; break;
-    default: break;
+        case 1:
+            set = kDigits;
+            size = 10;
+            break;
+        case 2:
+            set = kUpper;
+            size = 26;
+            break;
+        case 3:
+            set = kLower;
+            size = 26;
+            break;
+        case 4:
+            set = kLetters;
+            size = 52;
+            break;
+        case 5:
+            set = kAlnum;
+            size = 62;
+            break;
+        default:
+            break;
     }
     std::uniform_int_distribution<int> pick(0, (set ? size : 94) - 1);
     auto& gen = Generator();
@@ -85,8 +100,8 @@ void GetUUID(std::string& uuid)
     char text[37];
     std::snprintf(text, sizeof text,
                   "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
-                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12],
-                  b[13], b[14], b[15]);
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
     uuid.assign(text, 36);
 }
 

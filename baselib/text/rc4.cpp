@@ -10,10 +10,12 @@ void rc4_setup(rc4_state* state, const unsigned char* key, int keyLength)
         // it rather than hand out a "cipher" that protects nothing.
         std::fputs("rc4_setup:  Can't set up RC4 without a key!\n", stderr);
         state->x = state->y = -1;
-        for (int i = 0; i < 256; ++i) state->m[i] = i;
+        for (int i = 0; i < 256; ++i)
+            state->m[i] = i;
         return;
     }
-    for (int i = 0; i < 256; ++i) state->m[i] = i;
+    for (int i = 0; i < 256; ++i)
+        state->m[i] = i;
     int j = 0;
     int k = 0;
     for (int i = 0; i < 256; ++i) {

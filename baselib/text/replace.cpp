@@ -28,8 +28,8 @@ bool StrReplaceBigToSmall(char* text, const char* from, const char* to)
     return true;
 }
 
-std::string StrReplaceAllDistinct(std::string& text, const std::string& from,
-                                  const std::string& to, int keep)
+std::string StrReplaceAllDistinct(std::string& text, const std::string& from, const std::string& to,
+                                  int keep)
 {
     std::string result = text;
     if (!from.empty()) {

@@ -8,8 +8,8 @@
 
 using gravik::internal::SearchTrivial;
 
-int BMSearchMemory(const unsigned char* text, unsigned int textLength,
-                   const unsigned char* pattern, unsigned int patternLength)
+int BMSearchMemory(const unsigned char* text, unsigned int textLength, const unsigned char* pattern,
+                   unsigned int patternLength)
 {
     int result;
     if (SearchTrivial(text, textLength, pattern, patternLength, result)) return result;
@@ -20,7 +20,8 @@ int BMSearchMemory(const unsigned char* text, unsigned int textLength,
     // Bad character: the last position of each byte in the pattern, -1 if absent.
     long long last[256];
     std::fill(last, last + 256, -1LL);
-    for (std::size_t i = 0; i < m; ++i) last[pattern[i]] = static_cast<long long>(i);
+    for (std::size_t i = 0; i < m; ++i)
+        last[pattern[i]] = static_cast<long long>(i);
 
     // Good suffix (strong form), from the borders of the pattern's suffixes.
     // Tables up to 1024 pattern bytes stay on the stack, longer ones go to the heap.
@@ -56,7 +57,8 @@ int BMSearchMemory(const unsigned char* text, unsigned int textLength,
     std::size_t s = 0;
     while (s <= n - m) {
         std::size_t k = m;
-        while (k > 0 && pattern[k - 1] == text[s + k - 1]) --k;
+        while (k > 0 && pattern[k - 1] == text[s + k - 1])
+            --k;
         if (k == 0) return static_cast<int>(s);
         // Mismatch at pattern position k - 1.
         const long long badChar = static_cast<long long>(k - 1) - last[text[s + k - 1]];

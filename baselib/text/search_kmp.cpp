@@ -26,13 +26,15 @@ int KMPSearchMemory(const unsigned char* text, unsigned int textLength,
     // fail[i]: length of the longest proper border of pattern[0..i].
     fail[0] = 0;
     for (unsigned int i = 1, k = 0; i < patternLength; ++i) {
-        while (k > 0 && pattern[i] != pattern[k]) k = fail[k - 1];
+        while (k > 0 && pattern[i] != pattern[k])
+            k = fail[k - 1];
         if (pattern[i] == pattern[k]) ++k;
         fail[i] = k;
     }
 
     for (unsigned int i = 0, q = 0; i < textLength; ++i) {
-        while (q > 0 && text[i] != pattern[q]) q = fail[q - 1];
+        while (q > 0 && text[i] != pattern[q])
+            q = fail[q - 1];
         if (text[i] == pattern[q]) ++q;
         if (q == patternLength) return static_cast<int>(i + 1 - patternLength);
     }

@@ -16,8 +16,10 @@ int SundaySearchMemory(const unsigned char* text, unsigned int textLength,
     const std::size_t m = patternLength;
     const std::size_t n = textLength;
     std::size_t shift[256];
-    for (auto& v : shift) v = m + 1;
-    for (std::size_t i = 0; i < m; ++i) shift[pattern[i]] = m - i;
+    for (auto& v : shift)
+        v = m + 1;
+    for (std::size_t i = 0; i < m; ++i)
+        shift[pattern[i]] = m - i;
 
     std::size_t s = 0;
     while (s <= n - m) {

@@ -6,7 +6,10 @@
 namespace gravik {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string Keep(std::string& text, std::string result, int keep)
 {
@@ -20,7 +23,8 @@ char* LTrimStr(char* text)
 {
     if (!text) return text;
     std::size_t skip = 0;
-    while (IsBlank(text[skip])) ++skip;
+    while (IsBlank(text[skip]))
+        ++skip;
     if (skip > 0) std::memmove(text, text + skip, std::strlen(text + skip) + 1);
     return text;
 }
@@ -29,24 +33,30 @@ char* RTrimStr(char* text)
 {
     if (!text) return text;
     std::size_t len = std::strlen(text);
-    while (len > 0 && IsBlank(text[len - 1])) --len;
+    while (len > 0 && IsBlank(text[len - 1]))
+        --len;
     text[len] = '\0';
     return text;
 }
 
-char* TrimStr(char* text) { return LTrimStr(RTrimStr(text)); }
+char* TrimStr(char* text)
+{
+    return LTrimStr(RTrimStr(text));
+}
 
 std::string LeftTrim(std::string& text, int keep)
 {
     std::size_t first = 0;
-    while (first < text.size() && IsBlank(text[first])) ++first;
+    while (first < text.size() && IsBlank(text[first]))
+        ++first;
     return Keep(text, text.substr(first), keep);
 }
 
 std::string RightTrim(std::string& text, int keep)
 {
     std::size_t len = text.size();
-    while (len > 0 && IsBlank(text[len - 1])) --len;
+    while (len > 0 && IsBlank(text[len - 1]))
+        --len;
     return Keep(text, text.substr(0, len), keep);
 }
 

@@ -14,7 +14,8 @@ unsigned int UnitLength(const Unit* text)
 {
     unsigned int n = 0;
     if (text)
-        while (text[n] != 0) ++n;
+        while (text[n] != 0)
+            ++n;
     return n;
 }
 
@@ -57,7 +58,10 @@ unsigned int GetANSICharacters(const char* text)
     return text ? static_cast<unsigned int>(std::strlen(text)) : 0;
 }
 
-unsigned int GetMultiByteCharacters(const char* text) { return WordCount(text); }
+unsigned int GetMultiByteCharacters(const char* text)
+{
+    return WordCount(text);
+}
 
 unsigned int GetUTF8Characters(const unsigned char* text)
 {
@@ -65,8 +69,14 @@ unsigned int GetUTF8Characters(const unsigned char* text)
     return static_cast<unsigned int>(internal::DecodeUtf8(text, [](std::uint16_t) {}));
 }
 
-unsigned int GetUTF16Characters(const unsigned short* text) { return UnitLength(text); }
-unsigned int GetWCharCharacters(const wchar_t* text) { return UnitLength(text); }
+unsigned int GetUTF16Characters(const unsigned short* text)
+{
+    return UnitLength(text);
+}
+unsigned int GetWCharCharacters(const wchar_t* text)
+{
+    return UnitLength(text);
+}
 
 unsigned int GetWCharFromUTF8(const unsigned char* in, wchar_t* out, unsigned int* bytes)
 {
@@ -93,7 +103,8 @@ unsigned int LinuxGetWCharFromUTF16(const unsigned short* in, wchar_t* out, unsi
     const unsigned int n = UnitLength(in);
     if (in && out) {
         std::memset(out, 0, (n + 1) * sizeof(wchar_t));
-        for (unsigned int i = 0; i < n; ++i) out[i] = static_cast<wchar_t>(in[i]);
+        for (unsigned int i = 0; i < n; ++i)
+            out[i] = static_cast<wchar_t>(in[i]);
     }
     if (bytes) *bytes = 2 * n;
     return n;
@@ -103,7 +114,8 @@ unsigned int LinuxGetUTF16FromWChar(const wchar_t* in, unsigned short* out, unsi
 {
     const unsigned int n = UnitLength(in);
     if (in && out) {
-        for (unsigned int i = 0; i < n; ++i) out[i] = internal::UnitOf(in[i]);
+        for (unsigned int i = 0; i < n; ++i)
+            out[i] = internal::UnitOf(in[i]);
         out[n] = 0;
     }
     if (bytes) *bytes = 2 * n;

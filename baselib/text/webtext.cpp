@@ -19,7 +19,8 @@ struct Step {
 std::string Apply(const std::string& text, std::initializer_list<Step> steps)
 {
     std::string result = text;
-    for (const Step& s : steps) StrReplaceAllDistinct(result, s.from, s.to, 0);
+    for (const Step& s : steps)
+        StrReplaceAllDistinct(result, s.from, s.to, 0);
     return result;
 }
 
@@ -27,8 +28,8 @@ std::string Apply(const std::string& text, std::initializer_list<Step> steps)
 constexpr Step H1{"&", "&amp;"}, H2{">", "&gt;"}, H3{"<", "&lt;"}, H4{" ", "&nbsp;"},
     H5{"\"", "&quot;"}, H6{"'", "&apos;"}, H7{"\n", "<br>"};
 constexpr Step R1{"&gt;", ">"}, R2{"&lt;", "<"}, R3{"&nbsp;", " "}, R4{"&quot;", "\""},
-    R5{"&apos;", "'"}, R6{"&#34;", "\""}, R7{"&#39;", "'"}, R8{"&#x22;", "\""},
-    R9{"&#x27;", "'"}, R10{"<br>", "\n"}, R11{"&amp;", "&"};
+    R5{"&apos;", "'"}, R6{"&#34;", "\""}, R7{"&#39;", "'"}, R8{"&#x22;", "\""}, R9{"&#x27;", "'"},
+    R10{"<br>", "\n"}, R11{"&amp;", "&"};
 
 }  // namespace
 
@@ -81,7 +82,10 @@ std::string HtmlFormatToStr(const std::string& text)
     return Apply(text, {R1, R2, R3, R4, R5, R6, R7, R8, R9, R10, R11});
 }
 
-std::string StrToXmlFormat(const std::string& text) { return Apply(text, {H1, H2, H3, H5, H6}); }
+std::string StrToXmlFormat(const std::string& text)
+{
+    return Apply(text, {H1, H2, H3, H5, H6});
+}
 
 std::string XmlFormatToStr(const std::string& text)
 {

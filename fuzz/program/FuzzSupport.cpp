@@ -18,7 +18,9 @@
 #include <vector>
 
 // The fuzz targets carry no data sets; start-up code that looks for them finds none.
-std::span<const TEmbeddedResource> EmbeddedResources() { return {}; }
+std::span<const TEmbeddedResource> EmbeddedResources() {
+    return {};
+}
 
 void FuzzFail(const char* AWhat, const QString& ADetail) {
     std::fprintf(stderr, "invariant broken: %s %s\n", AWhat, ADetail.toUtf8().constData());
@@ -41,7 +43,8 @@ QByteArray FuzzBytes(const std::uint8_t* AData, std::size_t ASize) {
 QString FuzzScratchFolder() {
     static const QString folder = [] {
         const char* shm = "/dev/shm";
-        QString base = QDir(QString::fromLatin1(shm)).exists() ? QString::fromLatin1(shm) : QDir::tempPath();
+        QString base =
+            QDir(QString::fromLatin1(shm)).exists() ? QString::fromLatin1(shm) : QDir::tempPath();
         QString path = base + QStringLiteral("/tabulon-fuzz-%1/").arg(getpid());
         QDir().mkpath(path);
         return path;
@@ -56,23 +59,32 @@ std::vector<std::uint8_t> VectorOf(const QByteArray& ABytes) {
 
 TLoadState& IndexState(int AType) {
     switch (AType) {
-    case 1: return DiseaseIndexLoadState;
-    case 2: return ExternalIndexLoadState;
-    case 3: return DrugTableLoadState;
-    default: return NeoplasmTableLoadState;
+    case 1:
+        return DiseaseIndexLoadState;
+    case 2:
+        return ExternalIndexLoadState;
+    case 3:
+        return DrugTableLoadState;
+    default:
+        return NeoplasmTableLoadState;
     }
 }
 
 TDataSet IndexDataSet(int AType) {
     switch (AType) {
-    case 1: return TDataSet::DIndex;
-    case 2: return TDataSet::EIndex;
-    case 3: return TDataSet::TableOfDrugs;
-    default: return TDataSet::TableOfNeoplasms;
+    case 1:
+        return TDataSet::DIndex;
+    case 2:
+        return TDataSet::EIndex;
+    case 3:
+        return TDataSet::TableOfDrugs;
+    default:
+        return TDataSet::TableOfNeoplasms;
     }
 }
 
-void CheckCode(const TCodeInfo& ACode, const TSubChapter& ASection, const TCodeInfo* AParent, int ALevel) {
+void CheckCode(const TCodeInfo& ACode, const TSubChapter& ASection, const TCodeInfo* AParent,
+               int ALevel) {
     FUZZ_CHECK(ACode.FSubChapter == &ASection, ACode.FCode);
     FUZZ_CHECK(ACode.FParent == AParent, ACode.FCode);
     FUZZ_CHECK(ACode.FLevel == ALevel, ACode.FCode);
@@ -88,7 +100,8 @@ void CheckCode(const TCodeInfo& ACode, const TSubChapter& ASection, const TCodeI
     ACode.GetAllValideCodes(codes, descriptions);
     FUZZ_CHECK(codes.size() == descriptions.size(), ACode.FCode);
     ACode.GetAllNodeAndCodes(nodes, flags, nodeDescriptions);
-    FUZZ_CHECK(nodes.size() == flags.size() && nodes.size() == nodeDescriptions.size(), ACode.FCode);
+    FUZZ_CHECK(nodes.size() == flags.size() && nodes.size() == nodeDescriptions.size(),
+               ACode.FCode);
     // Every node is listed once as a node, and every reportable code once more as a code.
     FUZZ_CHECK(flags.count(QStringLiteral("1")) >= codes.size(), ACode.FCode);
 }

@@ -14,10 +14,10 @@
 
 // A broken invariant: says which, and aborts so that libFuzzer keeps the input.
 [[noreturn]] void FuzzFail(const char* AWhat, const QString& ADetail = {});
-#define FUZZ_CHECK(ACondition, ...)                                                               \
-    do {                                                                                          \
-        if (!(ACondition))                                                                        \
-            FuzzFail(#ACondition __VA_OPT__(, ) __VA_ARGS__);                                     \
+#define FUZZ_CHECK(ACondition, ...)                                                                \
+    do {                                                                                           \
+        if (!(ACondition))                                                                         \
+            FuzzFail(#ACondition __VA_OPT__(, ) __VA_ARGS__);                                      \
     } while (0)
 
 // Once per process: loader messages go nowhere (they would only slow the run down).

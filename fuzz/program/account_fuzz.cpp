@@ -27,7 +27,8 @@ void CheckPlainFileName(const QString& AName) {
 
 // Iteration counts of the earlier PBKDF2 lines above this are refused or slow; not fuzzed.
 bool CheapToCheck(const QString& ALine) {
-    static const QRegularExpression pbkdf2(QStringLiteral("^\\$pbkdf2-sha256\\$\\s*\\+?0*([0-9]+)"));
+    static const QRegularExpression pbkdf2(
+        QStringLiteral("^\\$pbkdf2-sha256\\$\\s*\\+?0*([0-9]+)"));
     const QRegularExpressionMatch match = pbkdf2.match(ALine);
     if (!match.hasMatch())
         return !ALine.startsWith(QLatin1String("$pbkdf2-sha256$"));
@@ -72,14 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     default: {
         const QString password = QString::fromUtf8(rest);
         const QString line = HashPassword(password, MinimumPasswordCost);
-        FUZZ_CHECK(MatchPassword(line, password, MinimumPasswordCost) == TPasswordMatch::Right, password);
+        FUZZ_CHECK(MatchPassword(line, password, MinimumPasswordCost) == TPasswordMatch::Right,
+                   password);
         FUZZ_CHECK(MatchPassword(line, password + QLatin1Char('x'), MinimumPasswordCost) ==
                        TPasswordMatch::Wrong,
                    password);
         // The earlier form's lines are written without their line breaks only up to 57 bytes.
         if (password.toUtf8().size() <= 57 && !password.isEmpty()) {
             const QString legacy = TrimControl(LegacyEncodePassword(password.toUtf8()));
-            FUZZ_CHECK(MatchPassword(legacy, password, MinimumPasswordCost) == TPasswordMatch::RightOutdated,
+            FUZZ_CHECK(MatchPassword(legacy, password, MinimumPasswordCost) ==
+                           TPasswordMatch::RightOutdated,
                        password);
         }
         break;

@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     FUZZ_CHECK(tally.Total() == nonBlank || tally.Total() == nonBlank - 1,
                QStringLiteral("%1 of %2").arg(tally.Total()).arg(nonBlank));
     const qsizetype results = output.count(QLatin1Char('\n'));
-    FUZZ_CHECK(results == nonBlank, QStringLiteral("%1 results for %2 lines").arg(results).arg(nonBlank));
+    FUZZ_CHECK(results == nonBlank,
+               QStringLiteral("%1 results for %2 lines").arg(results).arg(nonBlank));
     return 0;
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
         FUZZ_CHECK(text.size() == 3 || text.mid(4).startsWith(subCode), text);
         FUZZ_CHECK(!subCode.contains(QLatin1Char('-')), text);
     } else {
-        FUZZ_CHECK(category == QLatin1String("unchanged") && subCode == QLatin1String("unchanged"), text);
+        FUZZ_CHECK(category == QLatin1String("unchanged") && subCode == QLatin1String("unchanged"),
+                   text);
     }
 
     // The index rule gives a code text that the rule keeps as it is.

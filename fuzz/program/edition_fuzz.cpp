@@ -31,7 +31,8 @@ QByteArray Sealed(const QByteArray& APayload) {
 
 QString Describe(const TEditionContents& AContents) {
     return QStringLiteral("year \"%1\", effective %2, prepared by \"%3\"")
-        .arg(AContents.Facts.Year, AContents.Facts.EffectiveDate.toString(Qt::ISODate), AContents.Facts.PreparedBy);
+        .arg(AContents.Facts.Year, AContents.Facts.EffectiveDate.toString(Qt::ISODate),
+             AContents.Facts.PreparedBy);
 }
 
 void CheckSame(const TEditionContents& AFirst, const TEditionContents& ASecond) {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
         return 0;
     FuzzQuiet();
     const bool categoryOnly = AData[0] & 1, multiWordOnly = AData[0] & 2, capitalize = AData[0] & 4;
-    const QStringList lines = SplitTextLines(std::string(reinterpret_cast<const char*>(AData + 1), ASize - 1));
+    const QStringList lines =
+        SplitTextLines(std::string(reinterpret_cast<const char*>(AData + 1), ASize - 1));
     CodeKeywordsList->clear();
     KeywordRefList->clear();
     WriteState(KeywordLoadState, LoadRunning);
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
             const QString& keyword = entry->FKeywords[i];
             FUZZ_CHECK(!keyword.isEmpty());
             if (i > 0)
-                FUZZ_CHECK(entry->FKeywords[i - 1].compare(keyword, Qt::CaseInsensitive) < 0, keyword);
+                FUZZ_CHECK(entry->FKeywords[i - 1].compare(keyword, Qt::CaseInsensitive) < 0,
+                           keyword);
             ++carried[keyword.toUpper()];
         }
     }
@@ -42,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
         FUZZ_CHECK(ref.FUpperKey == ref.FKeyWord.toUpper(), ref.FKeyWord);
         FUZZ_CHECK(ref.FRefCount >= 1);
         if (i > 0)
-            FUZZ_CHECK((*KeywordRefList)[i - 1]->FUpperKey.compare(ref.FUpperKey) > 0, ref.FKeyWord);
+            FUZZ_CHECK((*KeywordRefList)[i - 1]->FUpperKey.compare(ref.FUpperKey) > 0,
+                       ref.FKeyWord);
     }
     for (auto it = carried.cbegin(); it != carried.cend(); ++it) {
         const TKeywordsRef* found = nullptr;

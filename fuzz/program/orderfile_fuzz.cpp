@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
         FUZZ_CHECK(file.write(bytes) == bytes.size());
     }
     QStringList outputs;
-    for (const char* name : {"short.txt", "long.txt", "shortflag.txt", "longflag.txt", "code.txt", "codelong.txt"})
+    for (const char* name :
+         {"short.txt", "long.txt", "shortflag.txt", "longflag.txt", "code.txt", "codelong.txt"})
         outputs << folder + QLatin1String(name);
     TOrderFileCounts counts;
     const TAdminOutcome outcome = StatisticsOrderFile(input, outputs[0], outputs[1], outputs[2],

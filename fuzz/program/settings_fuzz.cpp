@@ -10,8 +10,8 @@
 
 namespace {
 const QString kSections[] = {QStringLiteral("Config"), QStringLiteral("Other")};
-const QString kKeys[] = {QStringLiteral("FullScreen"), QStringLiteral("ScrollBar"), QStringLiteral("IsAdmin"),
-                         QStringLiteral("x")};
+const QString kKeys[] = {QStringLiteral("FullScreen"), QStringLiteral("ScrollBar"),
+                         QStringLiteral("IsAdmin"), QStringLiteral("x")};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
            oldLines[oldLines.size() - 1 - tail] == newLines[newLines.size() - 1 - tail])
         ++tail;
     FUZZ_CHECK(oldLines.size() - head - tail <= 1 && newLines.size() - head - tail <= 2,
-               QStringLiteral("%1 old, %2 new lines differ").arg(oldLines.size() - head - tail).arg(newLines.size() - head - tail));
+               QStringLiteral("%1 old, %2 new lines differ")
+                   .arg(oldLines.size() - head - tail)
+                   .arg(newLines.size() - head - tail));
     return 0;
 }

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     FuzzQuiet();
     const std::string bytes(reinterpret_cast<const char*>(AData), ASize);
     ShortDescMap->clear();
-    PutResourceStream(TDataSet::ShortDesc,
-                      TResourceStream::Uncompressed(std::vector<std::uint8_t>(AData, AData + ASize)));
+    PutResourceStream(TDataSet::ShortDesc, TResourceStream::Uncompressed(
+                                               std::vector<std::uint8_t>(AData, AData + ASize)));
     WriteState(ShortDescLoadState, LoadNotStarted);
     LoadShortDescriptions();
     FUZZ_CHECK(ReadState(ShortDescLoadState) == LoadDone);

@@ -1,7 +1,8 @@
 // Fuzzes the child-by-child reading of the loaders' documents against a whole-document parse of
 // the same bytes: both accept or both refuse, and when they accept, the element children of the
-// root are the same, in the same order, with the same content (documents without NUL bytes). The first byte chooses whether the
-// rest is read as a zlib stream (odd) or as an uncompressed document (even).
+// root are the same, in the same order, with the same content (documents without NUL bytes). The
+// first byte chooses whether the rest is read as a zlib stream (odd) or as an uncompressed document
+// (even).
 #include "FuzzSupport.h"
 
 #include "engine/Compression.h"
@@ -58,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     // Such inputs must only not crash.
     if (std::find(document.begin(), document.end(), 0) != document.end())
         return 0;
-    FUZZ_CHECK(piecesFailed == wholeFailed, QStringLiteral("accepted by one reading, refused by the other"));
+    FUZZ_CHECK(piecesFailed == wholeFailed,
+               QStringLiteral("accepted by one reading, refused by the other"));
     if (!wholeFailed)
         FUZZ_CHECK(pieces == whole, QStringLiteral("children differ between the two readings"));
     return 0;

@@ -20,7 +20,8 @@ int Fail(QTextStream& AErr, const QStringList& AProblems) {
 }
 
 int NeedsOtherArguments(const QString& ACommand, QTextStream& AErr) {
-    AErr << gErrorPrefix << ACommand << " needs other arguments\nusage:\n" << UsageOf(AdminCommandTable());
+    AErr << gErrorPrefix << ACommand << " needs other arguments\nusage:\n"
+         << UsageOf(AdminCommandTable());
     return ExitUsage;
 }
 
@@ -47,9 +48,9 @@ int OrderFiles(const QStringList& A, QTextStream& AOut, QTextStream& AErr) {
     };
     TOrderFileCounts counts;
     const TAdminOutcome outcome =
-        StatisticsOrderFile(A[1], name("New_ShortDesc"), name("New_LongDesc"), name("New_ShortDesc_WithFlag"),
-                            name("New_LongDesc_WithFlag"), name("ReportableCodesShort"),
-                            name("ReportableCodesLong"), &counts);
+        StatisticsOrderFile(A[1], name("New_ShortDesc"), name("New_LongDesc"),
+                            name("New_ShortDesc_WithFlag"), name("New_LongDesc_WithFlag"),
+                            name("ReportableCodesShort"), name("ReportableCodesLong"), &counts);
     if (!outcome)
         return Fail(AErr, {outcome.Error});
     AOut << OrderFileSummary(counts) << '\n';
@@ -59,8 +60,8 @@ int OrderFiles(const QStringList& A, QTextStream& AOut, QTextStream& AErr) {
 int ExceptionRules(const QStringList& A, QTextStream& AOut, QTextStream& AErr) {
     TExceptionRuleReport report;
     const bool agreed = DeriveExceptionRules(A[1], A[2], A[3], report);
-    AOut << "Seventh-character entries with rules: " << report.Entries << ", rules: " << report.Rules
-         << ", reportable codes: " << report.Reportable << '\n';
+    AOut << "Seventh-character entries with rules: " << report.Entries
+         << ", rules: " << report.Rules << ", reportable codes: " << report.Reportable << '\n';
     return agreed ? ExitFound : Fail(AErr, report.Problems);
 }
 
@@ -78,20 +79,26 @@ int CodeKeywords(const QStringList& A, QTextStream& AOut, QTextStream& AErr) {
 const TCommandTable& AdminCommandTable() {
     static const TCommandTable table = {
         {"compress",
-         "  compress SOURCE DEST                 deflate SOURCE at level 9 into the zlib stream DEST\n",
+         "  compress SOURCE DEST                 deflate SOURCE at level 9 into the zlib stream "
+         "DEST\n",
          WithArguments("compress", 2, Compress)},
         {"order-files",
-         "  order-files ORDER OUTDIR YEAR        derive the six order files (short and long, with and\n"
-         "                                       without flag, reportable codes) from the published\n"
+         "  order-files ORDER OUTDIR YEAR        derive the six order files (short and long, with "
+         "and\n"
+         "                                       without flag, reportable codes) from the "
+         "published\n"
          "                                       order file into OUTDIR, named for edition YEAR\n",
          WithArguments("order-files", 3, OrderFiles)},
         {"exception-rules",
-         "  exception-rules TABULAR ORDER OUT    write TABULAR with the seventh-character exception\n"
-         "                                       rules the order file implies; fails when the result's\n"
+         "  exception-rules TABULAR ORDER OUT    write TABULAR with the seventh-character "
+         "exception\n"
+         "                                       rules the order file implies; fails when the "
+         "result's\n"
          "                                       reportable codes differ from the order file's\n",
          WithArguments("exception-rules", 3, ExceptionRules)},
         {"code-keywords",
-         "  code-keywords TABULAR INDEX OUT      derive the code-keyword file from the tabular list and\n"
+         "  code-keywords TABULAR INDEX OUT      derive the code-keyword file from the tabular "
+         "list and\n"
          "                                       the index to diseases (rules in the README)\n",
          WithArguments("code-keywords", 3, CodeKeywords)},
     };
@@ -102,11 +109,13 @@ bool IsAdminCommand(const QStringList& AArgs) {
     return FindCommand(AdminCommandTable(), AArgs.value(0)) != nullptr;
 }
 
-int RunAdminCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AErr, const char* AErrorPrefix) {
+int RunAdminCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AErr,
+                    const char* AErrorPrefix) {
     const QString command = AArgs.value(0);
     gErrorPrefix = AErrorPrefix;
     // Messages of the loaders these operations run go to the error stream, not to a box.
-    SetLoaderMessageSink(SerializedSink([&AErr](const QString& AText) { AErr << gErrorPrefix << AText << '\n'; }));
+    SetLoaderMessageSink(
+        SerializedSink([&AErr](const QString& AText) { AErr << gErrorPrefix << AText << '\n'; }));
     // No administrator command reads standard input.
     QString noInput;
     QTextStream in(&noInput);

@@ -26,7 +26,8 @@ struct TArgs {
 };
 
 // Splits the arguments into --flags and paths; false (with a message) for an unknown flag.
-bool SplitArgs(const QStringList& AArgs, const QStringList& AKnownFlags, TArgs& AOut, QTextStream& AErr) {
+bool SplitArgs(const QStringList& AArgs, const QStringList& AKnownFlags, TArgs& AOut,
+               QTextStream& AErr) {
     for (const QString& arg : AArgs) {
         if (arg.startsWith(QLatin1String("--"))) {
             if (!AKnownFlags.contains(arg)) {
@@ -41,9 +42,13 @@ bool SplitArgs(const QStringList& AArgs, const QStringList& AKnownFlags, TArgs& 
     return true;
 }
 
-QString Folder() { return ProgramFolder.isEmpty() ? ExecutableFolder() : ProgramFolder; }
+QString Folder() {
+    return ProgramFolder.isEmpty() ? ExecutableFolder() : ProgramFolder;
+}
 
-TAdminFileDefaults Defaults() { return AdminFileDefaults(Folder(), DataYear); }
+TAdminFileDefaults Defaults() {
+    return AdminFileDefaults(Folder(), DataYear);
+}
 
 // Exit status and message of an operation's outcome: a file that could not be opened or created
 // at the start is 2, as for every command's unreadable input; a failure part-way is 1.
@@ -84,13 +89,17 @@ int OrderFiles(const TArgs& A, QTextStream& AOut, QTextStream& AErr) {
     if (A.Paths.size() != 0 && A.Paths.size() != 1 && A.Paths.size() != 7)
         return Usage(QStringLiteral("order-files"), AErr);
     const TAdminFileDefaults d = Defaults();
-    const QStringList p = A.Paths.size() == 7
-                              ? A.Paths
-                              : QStringList{A.Paths.value(0, d.OfficialOrderFile), d.ShortNoFlag,
-                                            d.LongNoFlag, d.ShortWithFlag, d.LongWithFlag,
-                                            d.ReportableShort, d.ReportableLong};
+    const QStringList p = A.Paths.size() == 7 ? A.Paths
+                                              : QStringList{A.Paths.value(0, d.OfficialOrderFile),
+                                                            d.ShortNoFlag,
+                                                            d.LongNoFlag,
+                                                            d.ShortWithFlag,
+                                                            d.LongWithFlag,
+                                                            d.ReportableShort,
+                                                            d.ReportableLong};
     TOrderFileCounts counts;
-    const TAdminOutcome outcome = StatisticsOrderFile(p[0], p[1], p[2], p[3], p[4], p[5], p[6], &counts);
+    const TAdminOutcome outcome =
+        StatisticsOrderFile(p[0], p[1], p[2], p[3], p[4], p[5], p[6], &counts);
     if (outcome.Ok())
         AOut << OrderFileSummary(counts) << '\n';
     return Report(outcome, AErr);
@@ -100,8 +109,8 @@ int DistinctKW(const TArgs& A, QTextStream& AOut, QTextStream& AErr) {
     if (A.Paths.size() > 1)
         return Usage(QStringLiteral("distinct-kw"), AErr);
     TDistinctKeywordCounts counts;
-    const TAdminOutcome outcome =
-        StatisticsDistinctKW(A.Paths.value(0, Defaults().DistinctKWStats), counts, MessagesTo(AErr));
+    const TAdminOutcome outcome = StatisticsDistinctKW(A.Paths.value(0, Defaults().DistinctKWStats),
+                                                       counts, MessagesTo(AErr));
     if (outcome.Ok())
         AOut << counts.Summary() << '\n';
     return Report(outcome, AErr);
@@ -143,7 +152,8 @@ int ArrangeKW(const TArgs& A, QTextStream& AOut, QTextStream& AErr) {
     if (A.Paths.size() != 0 && A.Paths.size() != 3)
         return Usage(QStringLiteral("arrange-kw"), AErr);
     const TAdminFileDefaults d = Defaults();
-    const QStringList p = A.Paths.isEmpty() ? QStringList{d.OriginalKW, d.NewKW, d.DistinctKW} : A.Paths;
+    const QStringList p =
+        A.Paths.isEmpty() ? QStringList{d.OriginalKW, d.NewKW, d.DistinctKW} : A.Paths;
     TKeywordLoadOptions options;
     options.CategoryOnly = A.Flags.contains(QLatin1String("--category-only"));
     options.MultiWordOnly = A.Flags.contains(QLatin1String("--multi-word-only"));
@@ -171,8 +181,9 @@ int CodeText(const TArgs& A, QTextStream& AOut, QTextStream& AErr) {
         return Usage(QStringLiteral("code-text"), AErr);
     StartEngineFor({TLoaderJob::Tabular});
     int total = 0;
-    const TAdminOutcome outcome = GenerateCodeTextFile(
-        A.Paths.value(0, Defaults().OriginalKW), !A.Flags.contains(QLatin1String("--no-comma")), total);
+    const TAdminOutcome outcome =
+        GenerateCodeTextFile(A.Paths.value(0, Defaults().OriginalKW),
+                             !A.Flags.contains(QLatin1String("--no-comma")), total);
     if (outcome.Ok())
         AOut << "UnArrangedKW number: " << total << '\n';
     return Report(outcome, AErr);
@@ -191,7 +202,8 @@ int AllCodes(const TArgs& A, QTextStream& AOut, QTextStream& AErr) {
 
 // A run that first splits its arguments into paths and the flags in AKnownFlags (an unknown flag
 // is a usage error).
-TCommandRun WithFlags(QStringList AKnownFlags, std::function<int(const TArgs&, QTextStream&, QTextStream&)> ARun) {
+TCommandRun WithFlags(QStringList AKnownFlags,
+                      std::function<int(const TArgs&, QTextStream&, QTextStream&)> ARun) {
     return [AKnownFlags, ARun](const QStringList& AArgs, const TCommandStreams& AStreams) {
         TArgs args;
         if (!SplitArgs(AArgs, AKnownFlags, args, AStreams.Err))
@@ -206,20 +218,25 @@ const TCommandTable& DefaultFileOperations() {
     static const TCommandTable table = {
         {"stat",
          "  admin stat [--order-file [FILE]]\n"
-         "                statistics of the embedded data sets; with --order-file also writes every\n"
+         "                statistics of the embedded data sets; with --order-file also writes "
+         "every\n"
          "                node (flag 0) and reportable code (flag 1) to FILE\n",
          WithFlags({QStringLiteral("--order-file")}, Stat)},
         {"order-files",
          "  admin order-files [ORDER [SHORT LONG SHORT_FLAG LONG_FLAG CODES CODES_LONG]]\n"
          "                the six files derived from the published order file\n",
          WithFlags({}, OrderFiles)},
-        {"distinct-kw", "  admin distinct-kw [FILE]     counts a distinct-keyword file by words per keyword\n",
+        {"distinct-kw",
+         "  admin distinct-kw [FILE]     counts a distinct-keyword file by words per keyword\n",
          WithFlags({}, DistinctKW)},
-        {"zip", "  admin zip [FOLDER]           compresses the eight data-set sources of FOLDER to .dzip\n",
+        {"zip",
+         "  admin zip [FOLDER]           compresses the eight data-set sources of FOLDER to "
+         ".dzip\n",
          WithFlags({}, Zip)},
         {"compress", "  admin compress SOURCE DEST   compresses one file into a zlib stream\n",
          WithFlags({}, Compress)},
-        {"prepare-kw", "  admin prepare-kw [FILE]      cleans a hand-made keyword file into FILE-New.txt\n",
+        {"prepare-kw",
+         "  admin prepare-kw [FILE]      cleans a hand-made keyword file into FILE-New.txt\n",
          WithFlags({}, PrepareKW)},
         {"arrange-kw",
          "  admin arrange-kw [--category-only] [--multi-word-only] [--capitalize]\n"
@@ -232,11 +249,14 @@ const TCommandTable& DefaultFileOperations() {
          "  admin extract-kw [--capitalize] [ARRANGED DISTINCT]\n"
          "                the codes of every distinct keyword, into ARRANGED-Verify.txt\n",
          WithFlags({QStringLiteral("--capitalize")}, ExtractKW)},
-        {"code-text", "  admin code-text [--no-comma] [FILE]  the code texts for extracting keywords\n",
+        {"code-text",
+         "  admin code-text [--no-comma] [FILE]  the code texts for extracting keywords\n",
          WithFlags({QStringLiteral("--no-comma")}, CodeText)},
         {"all-codes", "  admin all-codes [FILE]       every reportable code with its description\n",
          WithFlags({}, AllCodes)},
-        {nullptr, "                Paths left out are the tool's default files in the program folder.\n", {}},
+        {nullptr,
+         "                Paths left out are the tool's default files in the program folder.\n",
+         {}},
     };
     return table;
 }

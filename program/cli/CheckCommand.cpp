@@ -38,8 +38,8 @@ QString CheckLineCode(const QString& ALine) {
         }
     } else {
         qsizetype end = i;
-        while (end < ALine.size() && ALine[end] != QLatin1Char(',') && ALine[end] != QLatin1Char(';') &&
-               ALine[end] != QLatin1Char('\t'))
+        while (end < ALine.size() && ALine[end] != QLatin1Char(',') &&
+               ALine[end] != QLatin1Char(';') && ALine[end] != QLatin1Char('\t'))
             ++end;
         field = ALine.mid(i, end - i);
     }
@@ -50,12 +50,15 @@ namespace {
 
 QString Reason(const TCodeLookup& ALookup) {
     switch (ALookup.Kind) {
-    case TCodeLookup::NotACode: return QStringLiteral("not a code");
-    case TCodeLookup::Unknown: return QStringLiteral("not in the tabular list");
+    case TCodeLookup::NotACode:
+        return QStringLiteral("not a code");
+    case TCodeLookup::Unknown:
+        return QStringLiteral("not in the tabular list");
     case TCodeLookup::ForbiddenCompletion:
         return QStringLiteral("seventh character %1 is not allowed for %2")
             .arg(ALookup.Seventh->FChar, ALookup.Node->FCode);
-    default: return ALookup.Description;
+    default:
+        return ALookup.Description;
     }
 }
 
@@ -64,7 +67,8 @@ struct TTextReport {
     QTextStream& Out;
     void Header(const QString& ALine) { Out << "Skipped the column header: " << ALine << '\n'; }
     void Row(qsizetype, const QString& ACode, const char* AStatus, const QString& AText) {
-        Out << QStringLiteral("%1  %2  ").arg(ACode, -8).arg(QLatin1String(AStatus), -10) << AText << '\n';
+        Out << QStringLiteral("%1  %2  ").arg(ACode, -8).arg(QLatin1String(AStatus), -10) << AText
+            << '\n';
     }
 };
 
@@ -81,7 +85,8 @@ struct TJsonReport {
     }
 };
 
-template <class TReport> TCheckTally CheckLines(QTextStream& AIn, bool AProblemsOnly, TReport&& AReport) {
+template <class TReport>
+TCheckTally CheckLines(QTextStream& AIn, bool AProblemsOnly, TReport&& AReport) {
     TCheckTally tally;
     bool firstLine = true;
     qsizetype lineNumber = 0;
@@ -95,7 +100,8 @@ template <class TReport> TCheckTally CheckLines(QTextStream& AIn, bool AProblems
             // A row whose code column is empty is a fault in the input, not a blank line.
             firstLine = false;
             ++tally.Unknown;
-            AReport.Row(lineNumber, QString(), "unknown", QStringLiteral("no code in the first column: ") + line.trimmed());
+            AReport.Row(lineNumber, QString(), "unknown",
+                        QStringLiteral("no code in the first column: ") + line.trimmed());
             continue;
         }
         const TCodeLookup lookup = LookUpCode(field);
@@ -118,7 +124,8 @@ template <class TReport> TCheckTally CheckLines(QTextStream& AIn, bool AProblems
         }
         if (AProblemsOnly && lookup.IsReportable())
             continue;
-        AReport.Row(lineNumber, lookup.Kind == TCodeLookup::NotACode ? field : lookup.Code, status, Reason(lookup));
+        AReport.Row(lineNumber, lookup.Kind == TCodeLookup::NotACode ? field : lookup.Code, status,
+                    Reason(lookup));
     }
     return tally;
 }
@@ -129,7 +136,8 @@ TCheckTally CheckCodeLines(QTextStream& AIn, bool AProblemsOnly, QTextStream& AO
     return CheckLines(AIn, AProblemsOnly, TTextReport{AOut});
 }
 
-int RunCheckCommand(const QStringList& AArgs, QTextStream& AIn, QTextStream& AOut, QTextStream& AErr) {
+int RunCheckCommand(const QStringList& AArgs, QTextStream& AIn, QTextStream& AOut,
+                    QTextStream& AErr) {
     QStringList args = AArgs;
     const bool problemsOnly = args.removeAll(QStringLiteral("--problems")) > 0;
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;

@@ -22,6 +22,7 @@ TCheckTally CheckCodeLines(QTextStream& AIn, bool AProblemsOnly, QTextStream& AO
 
 // Runs the command; AIn is read when the file argument is "-". Exit status 0 when every code was
 // reportable, 1 otherwise, 2 on bad arguments or an unreadable file.
-int RunCheckCommand(const QStringList& AArgs, QTextStream& AIn, QTextStream& AOut, QTextStream& AErr);
+int RunCheckCommand(const QStringList& AArgs, QTextStream& AIn, QTextStream& AOut,
+                    QTextStream& AErr);
 
 extern const char* const kCheckUsage;

@@ -53,11 +53,16 @@ int UnknownCommand(const QStringList& AArgs, QTextStream& AErr) {
 
 QString StateName(int AState) {
     switch (AState) {
-    case LoadNotStarted: return QStringLiteral("not loaded");
-    case LoadRunning: return QStringLiteral("loading");
-    case LoadDone: return QStringLiteral("loaded");
-    case LoadFailed: return QStringLiteral("FAILED");
-    case LoadStopRequested: return QStringLiteral("stopped");
+    case LoadNotStarted:
+        return QStringLiteral("not loaded");
+    case LoadRunning:
+        return QStringLiteral("loading");
+    case LoadDone:
+        return QStringLiteral("loaded");
+    case LoadFailed:
+        return QStringLiteral("FAILED");
+    case LoadStopRequested:
+        return QStringLiteral("stopped");
     }
     return QString::number(AState);
 }
@@ -65,20 +70,30 @@ QString StateName(int AState) {
 // The load state of a data set, or nothing for the plural list, which has none.
 const TLoadState* StateOf(TDataSet AId) {
     switch (AId) {
-    case TDataSet::Tabular: return &TabularLoadState;
-    case TDataSet::DIndex: return &DiseaseIndexLoadState;
-    case TDataSet::EIndex: return &ExternalIndexLoadState;
-    case TDataSet::TableOfDrugs: return &DrugTableLoadState;
-    case TDataSet::TableOfNeoplasms: return &NeoplasmTableLoadState;
-    case TDataSet::CodeKeywords: return &KeywordLoadState;
-    case TDataSet::ShortDesc: return &ShortDescLoadState;
-    case TDataSet::SpecialKWs: return nullptr;
+    case TDataSet::Tabular:
+        return &TabularLoadState;
+    case TDataSet::DIndex:
+        return &DiseaseIndexLoadState;
+    case TDataSet::EIndex:
+        return &ExternalIndexLoadState;
+    case TDataSet::TableOfDrugs:
+        return &DrugTableLoadState;
+    case TDataSet::TableOfNeoplasms:
+        return &NeoplasmTableLoadState;
+    case TDataSet::CodeKeywords:
+        return &KeywordLoadState;
+    case TDataSet::ShortDesc:
+        return &ShortDescLoadState;
+    case TDataSet::SpecialKWs:
+        return nullptr;
     }
     return nullptr;
 }
 
 // The loader job that reads a data set: one per XML data set, job 5 for the text data sets.
-int JobOf(TDataSet AId) { return std::min(static_cast<int>(AId), 5); }
+int JobOf(TDataSet AId) {
+    return std::min(static_cast<int>(AId), 5);
+}
 
 void StartEngine() {
     InitDataEngine();
@@ -126,7 +141,9 @@ int Info(QTextStream& AOut) {
     return failed ? ExitNotFound : ExitFound;
 }
 
-QString Indent(int ADepth) { return QString(ADepth * 2, QLatin1Char(' ')); }
+QString Indent(int ADepth) {
+    return QString(ADepth * 2, QLatin1Char(' '));
+}
 
 void PrintChapterLine(QTextStream& AOut, int ANumber, const TChapter& AChapter) {
     AOut << "Chapter " << ANumber << "  " << AChapter.FInfo.FName << ' ' << AChapter.FInfo.FScope
@@ -270,7 +287,8 @@ const TCommandTable& CliCommandTable() {
     return table;
 }
 
-int RunCliCommand(const QStringList& AArgs, QTextStream& AIn, QTextStream& AOut, QTextStream& AErr) {
+int RunCliCommand(const QStringList& AArgs, QTextStream& AIn, QTextStream& AOut,
+                  QTextStream& AErr) {
     QStringList args = AArgs;
     if (!SelectEdition(args, AErr))
         return ExitUsage;

@@ -66,7 +66,8 @@ bool TakeCountOption(QStringList& AArgs, const QString& AName, int& AValue, QStr
         bool ok = false;
         const int value = text.toInt(&ok);
         if (!ok || value < 0) {
-            AError = flag + QStringLiteral(" needs a number of 0 or more, not \"") + text + QLatin1Char('"');
+            AError = flag + QStringLiteral(" needs a number of 0 or more, not \"") + text +
+                     QLatin1Char('"');
             return false;
         }
         AValue = value;

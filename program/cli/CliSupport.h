@@ -15,7 +15,14 @@
 inline constexpr const char* kCliPrefix = "tabulon-cli: ";
 
 // The loader jobs a command can wait for (the numbering of the loader threads).
-enum class TLoaderJob : int { Tabular = 0, DiseaseIndex = 1, ExternalIndex = 2, Drugs = 3, Neoplasms = 4, Text = 5 };
+enum class TLoaderJob : int {
+    Tabular = 0,
+    DiseaseIndex = 1,
+    ExternalIndex = 2,
+    Drugs = 3,
+    Neoplasms = 4,
+    Text = 5
+};
 
 // Starts the engine on the embedded data sets and waits until the given loader jobs have ended;
 // the other loaders go on in the background (the process ends them at exit).

@@ -29,7 +29,9 @@ const char* const kCodeUsage =
 
 namespace {
 
-QString Indent(int ADepth) { return QString(ADepth * 2, QLatin1Char(' ')); }
+QString Indent(int ADepth) {
+    return QString(ADepth * 2, QLatin1Char(' '));
+}
 
 // The heading this tool prints before a note list; the list's own word, or a name for the two
 // kinds that have none in the data.
@@ -43,9 +45,11 @@ QString NoteHeading(const TNoteBase& ANote) {
 
 void PrintNote(QTextStream& AOut, const TNoteBase& ANote, const QString& AIndent) {
     const QString heading = NoteHeading(ANote);
-    const QString continuation = heading.isEmpty() ? QString() : QString(heading.size() + 1, QLatin1Char(' '));
+    const QString continuation =
+        heading.isEmpty() ? QString() : QString(heading.size() + 1, QLatin1Char(' '));
     for (qsizetype i = 0; i < ANote.FNoteList.size(); ++i) {
-        AOut << AIndent << (i == 0 ? (heading.isEmpty() ? heading : heading + QLatin1Char(' ')) : continuation)
+        AOut << AIndent
+             << (i == 0 ? (heading.isEmpty() ? heading : heading + QLatin1Char(' ')) : continuation)
              << ANote.FNoteList[i] << '\n';
     }
 }
@@ -61,35 +65,44 @@ QString ExceptionText(const TCharDef& ADef) {
         const QString last = values.takeLast();
         parts << QStringLiteral("code character %1 is %2")
                      .arg(it.key())
-                     .arg(values.isEmpty() ? last : values.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last);
+                     .arg(values.isEmpty()
+                              ? last
+                              : values.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last);
     }
-    return parts.isEmpty() ? QString() : QStringLiteral(" (not when ") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral(" (not when ") + parts.join(QStringLiteral(" or ")) +
+                                 QLatin1Char(')');
 }
 
 void PrintSevenCharDef(QTextStream& AOut, const TSevenCharDef& ADef, const QString& AIndent) {
     const QString heading = QStringLiteral("SEVENTH CHARACTERS:");
     for (std::size_t i = 0; i < ADef.FDefList.size(); ++i) {
         const TCharDef& entry = *ADef.FDefList[i];
-        AOut << AIndent << (i == 0 ? heading + QLatin1Char(' ') : QString(heading.size() + 1, QLatin1Char(' ')))
+        AOut << AIndent
+             << (i == 0 ? heading + QLatin1Char(' ')
+                        : QString(heading.size() + 1, QLatin1Char(' ')))
              << entry.FChar << "  " << entry.FDesc << ExceptionText(entry) << '\n';
     }
 }
 
-void PrintVisualImpairment(QTextStream& AOut, const TVisualImpairment& ATable, const QString& AIndent) {
+void PrintVisualImpairment(QTextStream& AOut, const TVisualImpairment& ATable,
+                           const QString& AIndent) {
     AOut << AIndent << "VISUAL IMPAIRMENT:\n";
-    AOut << AIndent << QStringLiteral("  %1  %2  %3\n")
-                           .arg(QStringLiteral("Category"), -8)
-                           .arg(QStringLiteral("Maximum less than"), -17)
-                           .arg(QStringLiteral("Minimum equal to or better than"));
+    AOut << AIndent
+         << QStringLiteral("  %1  %2  %3\n")
+                .arg(QStringLiteral("Category"), -8)
+                .arg(QStringLiteral("Maximum less than"), -17)
+                .arg(QStringLiteral("Minimum equal to or better than"));
     for (const auto& category : ATable.FVisCategoryList) {
         bool first = true;
         for (const auto& range : category->VisRanges) {
             if (!range || (range->FVisMax.isEmpty() && range->FVisMin.isEmpty()))
                 continue; // the heading row of the table carries no values
-            AOut << AIndent << QStringLiteral("  %1  %2  %3\n")
-                                   .arg(first ? QString::number(category->FValue) : QString(), -8)
-                                   .arg(range->FVisMax, -17)
-                                   .arg(range->FVisMin);
+            AOut << AIndent
+                 << QStringLiteral("  %1  %2  %3\n")
+                        .arg(first ? QString::number(category->FValue) : QString(), -8)
+                        .arg(range->FVisMax, -17)
+                        .arg(range->FVisMin);
             first = false;
         }
     }
@@ -118,11 +131,13 @@ void PrintChain(QTextStream& AOut, const TCodeInfo& ANode) {
     const TSubChapter* section = ANode.FSubChapter;
     const TChapter* chapter = section ? section->FChapter : nullptr;
     if (chapter) {
-        AOut << "Chapter " << ChapterNumber(chapter) << "  " << chapter->FInfo.FName << ' ' << chapter->FInfo.FScope << '\n';
+        AOut << "Chapter " << ChapterNumber(chapter) << "  " << chapter->FInfo.FName << ' '
+             << chapter->FInfo.FScope << '\n';
         PrintItems(AOut, chapter->FInfo.FItemList, Indent(2));
     }
     if (section) {
-        AOut << Indent(1) << "Section " << section->FInfo.FScope << "  " << section->FInfo.FName << '\n';
+        AOut << Indent(1) << "Section " << section->FInfo.FScope << "  " << section->FInfo.FName
+             << '\n';
         PrintItems(AOut, section->FInfo.FItemList, Indent(3));
     }
     std::vector<const TCodeInfo*> chain;
@@ -151,8 +166,9 @@ QJsonArray JsonExceptions(const TCharDef& ADef) {
         byPosition[rule->FCodePos] << QString(rule->FCodeVal);
     QJsonArray rules;
     for (auto it = byPosition.cbegin(); it != byPosition.cend(); ++it)
-        rules.append(QJsonObject{{QStringLiteral("position"), it.key()},
-                                 {QStringLiteral("characters"), QJsonArray::fromStringList(it.value())}});
+        rules.append(
+            QJsonObject{{QStringLiteral("position"), it.key()},
+                        {QStringLiteral("characters"), QJsonArray::fromStringList(it.value())}});
     return rules;
 }
 
@@ -160,13 +176,15 @@ QJsonArray JsonNotes(const TOwningList<TItemBase>& AItems, QJsonArray& ASevenths
     QJsonArray notes;
     for (const auto& item : AItems) {
         if (const auto* note = dynamic_cast<const TNoteBase*>(item.get())) {
-            notes.append(QJsonObject{{QStringLiteral("heading"), NoteHeading(*note)},
-                                     {QStringLiteral("lines"), QJsonArray::fromStringList(note->FNoteList)}});
+            notes.append(QJsonObject{
+                {QStringLiteral("heading"), NoteHeading(*note)},
+                {QStringLiteral("lines"), QJsonArray::fromStringList(note->FNoteList)}});
         } else if (const auto* def = dynamic_cast<const TSevenCharDef*>(item.get())) {
             for (const auto& entry : def->FDefList)
-                ASevenths.append(QJsonObject{{QStringLiteral("character"), entry->FChar},
-                                             {QStringLiteral("description"), entry->FDesc},
-                                             {QStringLiteral("exceptions"), JsonExceptions(*entry)}});
+                ASevenths.append(
+                    QJsonObject{{QStringLiteral("character"), entry->FChar},
+                                {QStringLiteral("description"), entry->FDesc},
+                                {QStringLiteral("exceptions"), JsonExceptions(*entry)}});
         }
     }
     return notes;
@@ -190,12 +208,14 @@ QJsonArray JsonChain(const TCodeInfo& ANode) {
     const TSubChapter* section = ANode.FSubChapter;
     const TChapter* chapter = section ? section->FChapter : nullptr;
     if (chapter) {
-        QJsonObject level = JsonLevel("chapter", chapter->FInfo.FScope, chapter->FInfo.FName, chapter->FInfo.FItemList);
+        QJsonObject level = JsonLevel("chapter", chapter->FInfo.FScope, chapter->FInfo.FName,
+                                      chapter->FInfo.FItemList);
         level.insert(QStringLiteral("number"), ChapterNumber(chapter));
         chain.append(level);
     }
     if (section)
-        chain.append(JsonLevel("section", section->FInfo.FScope, section->FInfo.FName, section->FInfo.FItemList));
+        chain.append(JsonLevel("section", section->FInfo.FScope, section->FInfo.FName,
+                               section->FInfo.FItemList));
     std::vector<const TCodeInfo*> codes;
     for (const TCodeInfo* node = &ANode; node; node = node->FParent)
         codes.push_back(node);
@@ -213,7 +233,9 @@ int RunCodeCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     QString error;
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
     if (!TakeCountOption(args, QStringLiteral("limit"), limit, error) || args.size() != 1) {
-        AErr << kCliPrefix << (error.isEmpty() ? QStringLiteral("code takes one code") : error) << "\nusage:\n" << kCodeUsage;
+        AErr << kCliPrefix << (error.isEmpty() ? QStringLiteral("code takes one code") : error)
+             << "\nusage:\n"
+             << kCodeUsage;
         return ExitUsage;
     }
     StartEngineFor({TLoaderJob::Tabular, TLoaderJob::Text});
@@ -223,7 +245,8 @@ int RunCodeCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     switch (lookup.Kind) {
     case TCodeLookup::NotACode:
         AErr << kCliPrefix << '"' << args[0].trimmed()
-             << "\" is not a code: a code is a category of three letters and digits (A00), or a category, a point and up to four more (S06.0X1A)\n";
+             << "\" is not a code: a code is a category of three letters and digits (A00), or a "
+                "category, a point and up to four more (S06.0X1A)\n";
         return ExitUsage;
     case TCodeLookup::Unknown:
         AErr << kCliPrefix << "no code " << lookup.Code << " in the tabular list\n";
@@ -233,7 +256,8 @@ int RunCodeCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
              << lookup.Seventh->FChar << " (" << lookup.Seventh->FDesc << ") is not allowed for "
              << lookup.Node->FCode << " " << lookup.Node->FDesc << '\n';
         return ExitNotFound;
-    default: break;
+    default:
+        break;
     }
 
     const TCodeInfo& node = *lookup.Node;
@@ -242,10 +266,12 @@ int RunCodeCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     if (json) {
         QStringList codes, descriptions;
         node.GetAllValideCodes(codes, descriptions);
-        const qsizetype shown = limit == 0 ? codes.size() : std::min<qsizetype>(codes.size(), limit);
+        const qsizetype shown =
+            limit == 0 ? codes.size() : std::min<qsizetype>(codes.size(), limit);
         QJsonArray reportable;
         for (qsizetype i = 0; i < shown; ++i)
-            reportable.append(QJsonObject{{QStringLiteral("code"), codes[i]}, {QStringLiteral("description"), descriptions[i]}});
+            reportable.append(QJsonObject{{QStringLiteral("code"), codes[i]},
+                                          {QStringLiteral("description"), descriptions[i]}});
         QJsonObject object{{QStringLiteral("code"), shownCode},
                            {QStringLiteral("description"), lookup.Description},
                            {QStringLiteral("reportable"), lookup.IsReportable()},
@@ -253,10 +279,11 @@ int RunCodeCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
                            {QStringLiteral("reportableCodeCount"), codes.size()},
                            {QStringLiteral("reportableCodes"), reportable}};
         if (lookup.Kind == TCodeLookup::Completion)
-            object.insert(QStringLiteral("completes"),
-                          QJsonObject{{QStringLiteral("code"), node.FCode},
-                                      {QStringLiteral("seventh"), lookup.Seventh->FChar},
-                                      {QStringLiteral("seventhDescription"), lookup.Seventh->FDesc}});
+            object.insert(
+                QStringLiteral("completes"),
+                QJsonObject{{QStringLiteral("code"), node.FCode},
+                            {QStringLiteral("seventh"), lookup.Seventh->FChar},
+                            {QStringLiteral("seventhDescription"), lookup.Seventh->FDesc}});
         if (lookup.IsReportable()) {
             const QString shortDesc = ShortDescription(shownCode, mapFailed);
             if (!shortDesc.isEmpty())
@@ -271,8 +298,8 @@ int RunCodeCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     }
     AOut << shownCode << "  " << lookup.Description << '\n';
     if (lookup.Kind == TCodeLookup::Completion)
-        AOut << "Completes " << node.FCode << " with the seventh character " << lookup.Seventh->FChar
-             << " (" << lookup.Seventh->FDesc << ")\n";
+        AOut << "Completes " << node.FCode << " with the seventh character "
+             << lookup.Seventh->FChar << " (" << lookup.Seventh->FDesc << ")\n";
     if (lookup.IsReportable()) {
         AOut << "Reportable: yes\n";
         const QString shortDesc = ShortDescription(shownCode, mapFailed);
@@ -280,7 +307,9 @@ int RunCodeCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
             AOut << "Short description: " << shortDesc << '\n';
     } else {
         AOut << "Reportable: no, "
-             << (node.FSubCodeList.empty() ? "it needs a seventh character" : "it has codes below it") << '\n';
+             << (node.FSubCodeList.empty() ? "it needs a seventh character"
+                                           : "it has codes below it")
+             << '\n';
     }
 
     AOut << '\n';

@@ -45,6 +45,6 @@ TCodeLookup LookUpCode(const QString& AText) {
     result.Description = fullDesc;
     // The completion lookup itself does not apply the exception rules; reporting must.
     result.Kind = entry->InExceptionRule(leaf->FCode) ? TCodeLookup::ForbiddenCompletion
-                                                       : TCodeLookup::Completion;
+                                                      : TCodeLookup::Completion;
     return result;
 }

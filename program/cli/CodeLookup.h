@@ -16,10 +16,10 @@ struct TCodeLookup {
         ForbiddenCompletion, // as Completion, but an exception rule forbids Seventh for Node
     };
     TKind Kind = NotACode;
-    QString Code;                       // the normalised code text
-    TCodeInfo* Node = nullptr;          // the node, or the leaf a seven-character code completes
-    const TCharDef* Seventh = nullptr;  // the seventh character of a completion
-    QString Description;                // the node's, or for a completion the full description
+    QString Code;                      // the normalised code text
+    TCodeInfo* Node = nullptr;         // the node, or the leaf a seven-character code completes
+    const TCharDef* Seventh = nullptr; // the seventh character of a completion
+    QString Description;               // the node's, or for a completion the full description
 
     // A code that can be reported as it stands: a final code or an allowed completion.
     bool IsReportable() const {

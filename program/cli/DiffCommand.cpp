@@ -27,17 +27,22 @@ namespace {
 
 QJsonObject SourceObject(const TDiffSource& ASource) {
     static const char* const kinds[] = {"editionFile", "embedded", "orderFile"};
-    const auto orNull = [](const QString& AText) { return AText.isEmpty() ? QJsonValue() : QJsonValue(AText); };
+    const auto orNull = [](const QString& AText) {
+        return AText.isEmpty() ? QJsonValue() : QJsonValue(AText);
+    };
     return {{QStringLiteral("kind"), QLatin1String(kinds[static_cast<int>(ASource.Kind)])},
             {QStringLiteral("file"), orNull(ASource.File)},
             {QStringLiteral("year"), orNull(ASource.Year)}};
 }
 
-void PrintList(QTextStream& AOut, const char* ATitle, const QStringList& ACodes, const TEditionCodes& AEdition) {
+void PrintList(QTextStream& AOut, const char* ATitle, const QStringList& ACodes,
+               const TEditionCodes& AEdition) {
     AOut << ATitle << " (" << ACodes.size() << "):\n";
     for (const QString& code : ACodes) {
         const TEditionCodes::TEntry& entry = AEdition.Codes[code];
-        AOut << QStringLiteral("  %1 %2 ").arg(code, -8).arg(QLatin1Char(entry.Reportable ? '*' : ' '))
+        AOut << QStringLiteral("  %1 %2 ")
+                    .arg(code, -8)
+                    .arg(QLatin1Char(entry.Reportable ? '*' : ' '))
              << entry.Description << '\n';
     }
 }
@@ -46,7 +51,8 @@ QJsonArray JsonList(const QStringList& ACodes, const TEditionCodes& AEdition, bo
     QJsonArray list;
     for (const QString& code : ACodes) {
         const TEditionCodes::TEntry& entry = AEdition.Codes[code];
-        QJsonObject object{{QStringLiteral("code"), code}, {QStringLiteral("description"), entry.Description}};
+        QJsonObject object{{QStringLiteral("code"), code},
+                           {QStringLiteral("description"), entry.Description}};
         if (AWithFlag)
             object.insert(QStringLiteral("reportable"), entry.Reportable);
         list.append(object);
@@ -103,25 +109,30 @@ int RunDiffCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     if (json) {
         QJsonArray redescribed;
         for (const QString& code : diff.Redescribed)
-            redescribed.append(QJsonObject{{QStringLiteral("code"), code},
-                                           {QStringLiteral("oldDescription"), oldEdition.Codes[code].Description},
-                                           {QStringLiteral("description"), newEdition.Codes[code].Description}});
-        const QJsonObject summary{{QStringLiteral("added"), diff.Added.size()},
-                                  {QStringLiteral("deleted"), diff.Deleted.size()},
-                                  {QStringLiteral("redescribed"), diff.Redescribed.size()},
-                                  {QStringLiteral("nowReportable"), diff.NowReportable.size()},
-                                  {QStringLiteral("noLongerReportable"), diff.NoLongerReportable.size()}};
-        AOut << QJsonDocument(QJsonObject{{QStringLiteral("old"), sources[0].Label},
-                                          {QStringLiteral("new"), sources[1].Label},
-                                          {QStringLiteral("oldSource"), SourceObject(sources[0])},
-                                          {QStringLiteral("newSource"), SourceObject(sources[1])},
-                                          {QStringLiteral("added"), JsonList(diff.Added, newEdition, true)},
-                                          {QStringLiteral("deleted"), JsonList(diff.Deleted, oldEdition, true)},
-                                          {QStringLiteral("redescribed"), redescribed},
-                                          {QStringLiteral("nowReportable"), JsonList(diff.NowReportable, newEdition, false)},
-                                          {QStringLiteral("noLongerReportable"),
-                                           JsonList(diff.NoLongerReportable, newEdition, false)},
-                                          {QStringLiteral("summary"), summary}})
+            redescribed.append(
+                QJsonObject{{QStringLiteral("code"), code},
+                            {QStringLiteral("oldDescription"), oldEdition.Codes[code].Description},
+                            {QStringLiteral("description"), newEdition.Codes[code].Description}});
+        const QJsonObject summary{
+            {QStringLiteral("added"), diff.Added.size()},
+            {QStringLiteral("deleted"), diff.Deleted.size()},
+            {QStringLiteral("redescribed"), diff.Redescribed.size()},
+            {QStringLiteral("nowReportable"), diff.NowReportable.size()},
+            {QStringLiteral("noLongerReportable"), diff.NoLongerReportable.size()}};
+        AOut << QJsonDocument(
+                    QJsonObject{
+                        {QStringLiteral("old"), sources[0].Label},
+                        {QStringLiteral("new"), sources[1].Label},
+                        {QStringLiteral("oldSource"), SourceObject(sources[0])},
+                        {QStringLiteral("newSource"), SourceObject(sources[1])},
+                        {QStringLiteral("added"), JsonList(diff.Added, newEdition, true)},
+                        {QStringLiteral("deleted"), JsonList(diff.Deleted, oldEdition, true)},
+                        {QStringLiteral("redescribed"), redescribed},
+                        {QStringLiteral("nowReportable"),
+                         JsonList(diff.NowReportable, newEdition, false)},
+                        {QStringLiteral("noLongerReportable"),
+                         JsonList(diff.NoLongerReportable, newEdition, false)},
+                        {QStringLiteral("summary"), summary}})
                     .toJson(QJsonDocument::Indented);
         return ExitFound;
     }
@@ -130,12 +141,13 @@ int RunDiffCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     PrintList(AOut, "Deleted", diff.Deleted, oldEdition);
     AOut << "Re-described (" << diff.Redescribed.size() << "):\n";
     for (const QString& code : diff.Redescribed)
-        AOut << QStringLiteral("  %1 ").arg(code, -8) << oldEdition.Codes[code].Description << "\n  "
-             << QString(8, QLatin1Char(' ')) << " -> " << newEdition.Codes[code].Description << '\n';
+        AOut << QStringLiteral("  %1 ").arg(code, -8) << oldEdition.Codes[code].Description
+             << "\n  " << QString(8, QLatin1Char(' ')) << " -> "
+             << newEdition.Codes[code].Description << '\n';
     PrintList(AOut, "Now reportable", diff.NowReportable, newEdition);
     PrintList(AOut, "No longer reportable", diff.NoLongerReportable, newEdition);
     AOut << "Summary: " << diff.Added.size() << " added, " << diff.Deleted.size() << " deleted, "
-         << diff.Redescribed.size() << " re-described, " << diff.NowReportable.size() << " now reportable, "
-         << diff.NoLongerReportable.size() << " no longer reportable\n";
+         << diff.Redescribed.size() << " re-described, " << diff.NowReportable.size()
+         << " now reportable, " << diff.NoLongerReportable.size() << " no longer reportable\n";
     return ExitFound;
 }

@@ -21,10 +21,10 @@ struct TEditionCodes {
 // What changed from AOld to ANew; each list in the order of the edition that has the codes
 // (deleted: the old one's, the others: the new one's).
 struct TEditionDiff {
-    QStringList Added;          // in ANew only
-    QStringList Deleted;        // in AOld only
-    QStringList Redescribed;    // in both, the long description differs (accents aside)
-    QStringList NowReportable;  // a header in AOld, reportable in ANew
+    QStringList Added;              // in ANew only
+    QStringList Deleted;            // in AOld only
+    QStringList Redescribed;        // in both, the long description differs (accents aside)
+    QStringList NowReportable;      // a header in AOld, reportable in ANew
     QStringList NoLongerReportable; // reportable in AOld, a header in ANew
 };
 

@@ -34,7 +34,8 @@ void ReadLoadedTabularCodes(TEditionCodes& AEdition) {
                 for (qsizetype i = 0; i < codes.size(); ++i) {
                     if (!AEdition.Codes.contains(codes[i]))
                         AEdition.Order << codes[i];
-                    AEdition.Codes.insert(codes[i], {descriptions[i], flags[i] == QLatin1String("1")});
+                    AEdition.Codes.insert(codes[i],
+                                          {descriptions[i], flags[i] == QLatin1String("1")});
                 }
             }
 }
@@ -55,8 +56,9 @@ bool ReadTabularCodes(std::unique_ptr<TResourceStream> AStream, TEditionCodes& A
 // The tabular list the program carries, whichever edition is in use.
 const TEmbeddedResource* EmbeddedTabular() {
     for (const TEmbeddedResource& resource : EmbeddedResources())
-        if (QLatin1String(resource.Name).compare(QLatin1String(DataSetInfo(TDataSet::Tabular).ResourceName),
-                                                 Qt::CaseInsensitive) == 0)
+        if (QLatin1String(resource.Name)
+                .compare(QLatin1String(DataSetInfo(TDataSet::Tabular).ResourceName),
+                         Qt::CaseInsensitive) == 0)
             return &resource;
     return nullptr;
 }
@@ -66,8 +68,10 @@ int ReadEmbedded(TDiffSource& ASource, QString& AError) {
     ASource.Year = EmbeddedEditionFacts().Year;
     ASource.Label = QStringLiteral("embedded ICD-10-CM %1").arg(ASource.Year);
     const TEmbeddedResource* tabular = EmbeddedTabular();
-    if (!tabular || !ReadTabularCodes(std::make_unique<TResourceStream>(tabular->Bytes()), ASource.Codes)) {
-        AError = QStringLiteral("the tabular list of the %1 edition failed to load").arg(ASource.Label);
+    if (!tabular ||
+        !ReadTabularCodes(std::make_unique<TResourceStream>(tabular->Bytes()), ASource.Codes)) {
+        AError =
+            QStringLiteral("the tabular list of the %1 edition failed to load").arg(ASource.Label);
         return ExitNotFound;
     }
     return ExitFound;

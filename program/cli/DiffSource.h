@@ -11,8 +11,8 @@ enum class TDiffSourceKind { EditionFile, Embedded, OrderFile };
 
 struct TDiffSource {
     TDiffSourceKind Kind = TDiffSourceKind::OrderFile;
-    QString File;  // the file read; empty for the embedded edition
-    QString Year;  // the edition's year; empty for an order file, whose lines do not say it
+    QString File; // the file read; empty for the embedded edition
+    QString Year; // the edition's year; empty for an order file, whose lines do not say it
     // What the output calls it: "edition file FILE (2023)", "embedded ICD-10-CM 2023" or
     // "order file FILE".
     QString Label;

@@ -31,8 +31,7 @@ QJsonObject JsonOf(const TFindResult& AResult) {
                                 {QStringLiteral("categoryTitle"), hit.CategoryTitle},
                                 {QStringLiteral("exactCode"), hit.ExactCode},
                                 {QStringLiteral("collapsed"), hit.Collapsed}});
-    QJsonObject object{{QStringLiteral("query"), AResult.Query},
-                       {QStringLiteral("results"), hits}};
+    QJsonObject object{{QStringLiteral("query"), AResult.Query}, {QStringLiteral("results"), hits}};
     if (!AResult.Corrected.isEmpty())
         object.insert(QStringLiteral("correctedQuery"), AResult.Corrected);
     return object;
@@ -43,7 +42,9 @@ void PrintText(const TFindResult& AResult, QTextStream& AOut) {
         AOut << "Showing results for " << AResult.Corrected << " \u2014 search instead for "
              << AResult.Query << '\n';
     for (const TFindHit& hit : AResult.Hits) {
-        AOut << QStringLiteral("%1 %2 ").arg(hit.Code, -8).arg(QLatin1Char(hit.Reportable ? '*' : ' '))
+        AOut << QStringLiteral("%1 %2 ")
+                    .arg(hit.Code, -8)
+                    .arg(QLatin1Char(hit.Reportable ? '*' : ' '))
              << hit.Description << "  [" << hit.CategoryCode << ' ' << hit.CategoryTitle << ']';
         if (hit.Collapsed > 0)
             AOut << "  (+" << hit.Collapsed << ')';
@@ -64,7 +65,8 @@ int RunFindCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     const QString query = args.join(QLatin1Char(' ')).trimmed();
     if (query.isEmpty() || limit < 1) {
         AErr << kCliPrefix << (query.isEmpty() ? "find needs a query" : "--limit must be 1 or more")
-             << '\n' << kFindUsage;
+             << '\n'
+             << kFindUsage;
         return ExitUsage;
     }
 

@@ -37,16 +37,21 @@ const TIndexKind kKinds[] = {
      TLoaderJob::DiseaseIndex, false},
     {"external", "Index of external causes of injury", &ExternalIndexList, &ExternalIndexLoadState,
      TLoaderJob::ExternalIndex, false},
-    {"drug", "Table of drugs and chemicals", &DrugTableList, &DrugTableLoadState, TLoaderJob::Drugs, true},
-    {"neoplasm", "Table of neoplasms", &NeoplasmTableList, &NeoplasmTableLoadState, TLoaderJob::Neoplasms,
+    {"drug", "Table of drugs and chemicals", &DrugTableList, &DrugTableLoadState, TLoaderJob::Drugs,
      true},
+    {"neoplasm", "Table of neoplasms", &NeoplasmTableList, &NeoplasmTableLoadState,
+     TLoaderJob::Neoplasms, true},
 };
 
-const char* const kDrugColumns[6] = {"Poisoning Accidental (unintentional)", "Poisoning Intentional self-harm",
-                                     "Poisoning Assault", "Poisoning Undetermined", "Adverse effect",
+const char* const kDrugColumns[6] = {"Poisoning Accidental (unintentional)",
+                                     "Poisoning Intentional self-harm",
+                                     "Poisoning Assault",
+                                     "Poisoning Undetermined",
+                                     "Adverse effect",
                                      "Underdosing"};
-const char* const kNeoplasmColumns[6] = {"Malignant Primary", "Malignant Secondary", "Ca in situ",
-                                         "Benign", "Uncertain Behavior", "Unspecified Behavior"};
+const char* const kNeoplasmColumns[6] = {"Malignant Primary",  "Malignant Secondary",
+                                         "Ca in situ",         "Benign",
+                                         "Uncertain Behavior", "Unspecified Behavior"};
 
 // The title cut to the prefix's length equals the prefix, letters a-z compared as capitals.
 bool TitleStartsWith(const TTerm& ATerm, const QString& AUpperPrefix) {
@@ -54,7 +59,8 @@ bool TitleStartsWith(const TTerm& ATerm, const QString& AUpperPrefix) {
            AsciiUpper(ATerm.FTitle.left(AUpperPrefix.size())) == AUpperPrefix;
 }
 
-void Collect(const TOwningList<TTerm>& ATerms, const QString& APrefix, std::vector<const TTerm*>& AOut) {
+void Collect(const TOwningList<TTerm>& ATerms, const QString& APrefix,
+             std::vector<const TTerm*>& AOut) {
     for (const auto& term : ATerms)
         if (APrefix.isEmpty() || TitleStartsWith(*term, APrefix))
             AOut.push_back(term.get());
@@ -72,7 +78,8 @@ std::vector<const TTerm*> FindMainTerms(const TAlphaLetterList& ALetters, const 
         }
         const QChar first = APrefix[0];
         const bool digit = first.unicode() >= u'1' && first.unicode() <= u'9';
-        if (letter->FLetter == QString(first) || (ADigitsUnderHash && digit && letter->FLetter == QLatin1String("#"))) {
+        if (letter->FLetter == QString(first) ||
+            (ADigitsUnderHash && digit && letter->FLetter == QLatin1String("#"))) {
             Collect(letter->FMainTermList, APrefix, found);
             break;
         }
@@ -88,15 +95,19 @@ std::vector<const TTerm*> FindTableRows(const TAlphaLetterList& ALetters, const 
     return found;
 }
 
-QString Indent(int ADepth) { return QString(ADepth * 2, QLatin1Char(' ')); }
+QString Indent(int ADepth) {
+    return QString(ADepth * 2, QLatin1Char(' '));
+}
 
-void PrintTerm(QTextStream& AOut, const TTerm& ATerm, const TIndexKind& AKind, int ADepth, int AMaxDepth) {
+void PrintTerm(QTextStream& AOut, const TTerm& ATerm, const TIndexKind& AKind, int ADepth,
+               int AMaxDepth) {
     const QString indent = Indent(ADepth);
     AOut << indent << ATerm.GetFullTitle(true);
     if (!ATerm.FCode.isEmpty())
         AOut << "  " << ATerm.FCode;
     if (!ATerm.FSubTermList.empty() && ADepth >= AMaxDepth)
-        AOut << "  (+" << ATerm.FSubTermList.size() << (ATerm.FSubTermList.size() == 1 ? " sub-term)" : " sub-terms)");
+        AOut << "  (+" << ATerm.FSubTermList.size()
+             << (ATerm.FSubTermList.size() == 1 ? " sub-term)" : " sub-terms)");
     AOut << '\n';
     if (AKind.IsTable) {
         const char* const* columns = AKind.List == &DrugTableList ? kDrugColumns : kNeoplasmColumns;
@@ -105,7 +116,8 @@ void PrintTerm(QTextStream& AOut, const TTerm& ATerm, const TIndexKind& AKind, i
             anyCell = anyCell || !cell.isEmpty();
         if (anyCell)
             for (std::size_t i = 0; i < 6; ++i)
-                AOut << indent << "    " << QStringLiteral("%1  ").arg(QLatin1String(columns[i]), -36)
+                AOut << indent << "    "
+                     << QStringLiteral("%1  ").arg(QLatin1String(columns[i]), -36)
                      << ATerm.FCodesInCell[i] << '\n';
     }
     if (ADepth < AMaxDepth)
@@ -114,11 +126,13 @@ void PrintTerm(QTextStream& AOut, const TTerm& ATerm, const TIndexKind& AKind, i
 }
 
 QJsonObject JsonTerm(const TTerm& ATerm, const TIndexKind& AKind, int ADepth, int AMaxDepth) {
-    QJsonObject object{{QStringLiteral("title"), ATerm.FTitle.ToString()},
-                       {QStringLiteral("subTermCount"), static_cast<qint64>(ATerm.FSubTermList.size())}};
+    QJsonObject object{
+        {QStringLiteral("title"), ATerm.FTitle.ToString()},
+        {QStringLiteral("subTermCount"), static_cast<qint64>(ATerm.FSubTermList.size())}};
     const std::pair<const char*, const TCompactText*> texts[] = {
-        {"code", &ATerm.FCode},         {"see", &ATerm.FSee},          {"seeAlso", &ATerm.FSeeAlso},
-        {"manifestation", &ATerm.FManifest}, {"seeCategory", &ATerm.FSeeCat}, {"seeSubcategory", &ATerm.FSubCat}};
+        {"code", &ATerm.FCode},          {"see", &ATerm.FSee},
+        {"seeAlso", &ATerm.FSeeAlso},    {"manifestation", &ATerm.FManifest},
+        {"seeCategory", &ATerm.FSeeCat}, {"seeSubcategory", &ATerm.FSubCat}};
     for (const auto& [name, text] : texts)
         if (!text->isEmpty())
             object.insert(QLatin1String(name), text->ToString());
@@ -159,7 +173,8 @@ int RunIndexCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AE
         AErr << kCliPrefix
              << (kind || args.isEmpty() ? QStringLiteral("index needs an index name and a prefix")
                                         : QStringLiteral("no index named \"%1\"").arg(args[0]))
-             << "\nusage:\n" << kIndexUsage;
+             << "\nusage:\n"
+             << kIndexUsage;
         return ExitUsage;
     }
     const QString prefix = AsciiUpper(args.mid(1).join(QLatin1Char(' ')).trimmed());
@@ -167,24 +182,28 @@ int RunIndexCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AE
     if (!RequireLoaded(*kind->State, kind->Title, AErr))
         return ExitNotFound;
     const TAlphaLetterList& letters = **kind->List;
-    const std::vector<const TTerm*> found = kind->List == &NeoplasmTableList
-                                                ? FindTableRows(letters, prefix)
-                                                : FindMainTerms(letters, prefix, kind->List == &DrugTableList);
-    const std::size_t shown = limit == 0 ? found.size() : std::min<std::size_t>(found.size(), static_cast<std::size_t>(limit));
+    const std::vector<const TTerm*> found =
+        kind->List == &NeoplasmTableList
+            ? FindTableRows(letters, prefix)
+            : FindMainTerms(letters, prefix, kind->List == &DrugTableList);
+    const std::size_t shown =
+        limit == 0 ? found.size()
+                   : std::min<std::size_t>(found.size(), static_cast<std::size_t>(limit));
     if (json) {
         QJsonArray terms;
         for (std::size_t i = 0; i < shown; ++i)
             terms.append(JsonTerm(*found[i], *kind, 0, depth));
-        AOut << QJsonDocument(QJsonObject{{QStringLiteral("index"), QLatin1String(kind->Name)},
-                                          {QStringLiteral("title"), QLatin1String(kind->Title)},
-                                          {QStringLiteral("prefix"), prefix},
-                                          {QStringLiteral("total"), static_cast<qint64>(found.size())},
-                                          {QStringLiteral("terms"), terms}})
+        AOut << QJsonDocument(
+                    QJsonObject{{QStringLiteral("index"), QLatin1String(kind->Name)},
+                                {QStringLiteral("title"), QLatin1String(kind->Title)},
+                                {QStringLiteral("prefix"), prefix},
+                                {QStringLiteral("total"), static_cast<qint64>(found.size())},
+                                {QStringLiteral("terms"), terms}})
                     .toJson(QJsonDocument::Indented);
     }
     if (found.empty()) {
-        AErr << kCliPrefix << "no term of the " << QString::fromLatin1(kind->Title).toLower() << " begins with \""
-             << args.mid(1).join(QLatin1Char(' ')).trimmed() << "\"\n";
+        AErr << kCliPrefix << "no term of the " << QString::fromLatin1(kind->Title).toLower()
+             << " begins with \"" << args.mid(1).join(QLatin1Char(' ')).trimmed() << "\"\n";
         return ExitNotFound;
     }
     if (json)

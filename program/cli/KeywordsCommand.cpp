@@ -32,7 +32,8 @@ int RunKeywordsCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream&
     const int length = static_cast<int>(prefix.size());
     std::vector<const TKeywordsRef*> found;
     for (const auto& entry : *KeywordRefList)
-        // A keyword shorter than the prefix cannot begin with it (and must not be read past its end).
+        // A keyword shorter than the prefix cannot begin with it (and must not be read past its
+        // end).
         if (entry->FKeyWord.size() >= prefix.size() &&
             CompareLeadingLoose(entry->FKeyWord, prefix, length, true) == 0)
             found.push_back(entry.get());
@@ -42,8 +43,11 @@ int RunKeywordsCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream&
     }
     // The list is kept in descending order; suggestions read better ascending.
     std::reverse(found.begin(), found.end());
-    const std::size_t shown = limit == 0 ? found.size() : std::min<std::size_t>(found.size(), static_cast<std::size_t>(limit));
-    AOut << found.size() << (found.size() == 1 ? " keyword begins" : " keywords begin") << " with \"" << prefix << '"';
+    const std::size_t shown =
+        limit == 0 ? found.size()
+                   : std::min<std::size_t>(found.size(), static_cast<std::size_t>(limit));
+    AOut << found.size() << (found.size() == 1 ? " keyword begins" : " keywords begin")
+         << " with \"" << prefix << '"';
     if (shown < found.size())
         AOut << ", the first " << shown << " shown (--limit 0 shows all)";
     AOut << '\n';
@@ -51,6 +55,8 @@ int RunKeywordsCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream&
     for (std::size_t i = 0; i < shown; ++i)
         width = std::max(width, static_cast<int>(found[i]->FKeyWord.size()));
     for (std::size_t i = 0; i < shown; ++i)
-        AOut << QStringLiteral("  %1  %2\n").arg(found[i]->FKeyWord, -width).arg(found[i]->FRefCount, 6);
+        AOut << QStringLiteral("  %1  %2\n")
+                    .arg(found[i]->FKeyWord, -width)
+                    .arg(found[i]->FRefCount, 6);
     return ExitFound;
 }

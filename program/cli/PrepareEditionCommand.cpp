@@ -38,7 +38,8 @@ int RunPrepareEditionCommand(const QStringList& AArgs, QTextStream& AOut, QTextS
     TPrepareEditionOptions options;
     for (qsizetype i = 0; i < AArgs.size(); ++i) {
         const QString& arg = AArgs[i];
-        const bool takesValue = arg == QLatin1String("-o") || arg == QLatin1String("--effective-date");
+        const bool takesValue =
+            arg == QLatin1String("-o") || arg == QLatin1String("--effective-date");
         if (takesValue && i + 1 >= AArgs.size())
             return Usage(QStringLiteral("%1 needs a value").arg(arg), AErr);
         if (arg == QLatin1String("-o")) {
@@ -46,7 +47,8 @@ int RunPrepareEditionCommand(const QStringList& AArgs, QTextStream& AOut, QTextS
         } else if (arg == QLatin1String("--effective-date")) {
             options.EffectiveDate = QDate::fromString(AArgs[++i], Qt::ISODate);
             if (!options.EffectiveDate.isValid())
-                return Usage(QStringLiteral("\"%1\" is no date of the form YYYY-MM-DD").arg(AArgs[i]), AErr);
+                return Usage(
+                    QStringLiteral("\"%1\" is no date of the form YYYY-MM-DD").arg(AArgs[i]), AErr);
         } else if (arg.startsWith(QLatin1Char('-'))) {
             return Usage(QStringLiteral("unknown option %1").arg(arg), AErr);
         } else {
@@ -74,9 +76,11 @@ int RunPrepareEditionCommand(const QStringList& AArgs, QTextStream& AOut, QTextS
         return report.Year.isEmpty() ? ExitUsage : ExitNotFound;
     }
     AOut << "Seventh-character entries with rules: " << report.Rules.Entries
-         << ", rules: " << report.Rules.Rules << ", reportable codes: " << report.Rules.Reportable << '\n'
+         << ", rules: " << report.Rules.Rules << ", reportable codes: " << report.Rules.Reportable
+         << '\n'
          << OrderFileSummary(report.OrderCounts) << '\n'
-         << "Categories: " << report.Keywords.Categories << ", keywords: " << report.Keywords.Keywords
+         << "Categories: " << report.Keywords.Categories
+         << ", keywords: " << report.Keywords.Keywords
          << ", index main terms used: " << report.Keywords.IndexTerms << '\n'
          << "Written: " << output << " (" << report.FileSize << " bytes)\n";
     return ExitFound;

@@ -36,8 +36,9 @@ struct TConditionName {
 };
 
 const TConditionName kConditions[] = {
-    {"description", SearchDescription}, {"inclusion", SearchInclusion}, {"includes", SearchIncludes},
-    {"codefirst", SearchCodeFirst},     {"codealso", SearchCodeAlso},   {"exclude1", SearchExcludes1},
+    {"description", SearchDescription}, {"inclusion", SearchInclusion},
+    {"includes", SearchIncludes},       {"codefirst", SearchCodeFirst},
+    {"codealso", SearchCodeAlso},       {"exclude1", SearchExcludes1},
     {"exclude2", SearchExcludes2},
 };
 
@@ -75,8 +76,9 @@ bool TakeConditions(QStringList& AArgs, int& AConditions, QString& AError) {
         const QString name = raw.trimmed().toLower();
         if (name.isEmpty())
             continue;
-        const auto* found = std::find_if(std::begin(kConditions), std::end(kConditions),
-                                         [&name](const TConditionName& AEntry) { return name == QLatin1String(AEntry.Name); });
+        const auto* found = std::find_if(
+            std::begin(kConditions), std::end(kConditions),
+            [&name](const TConditionName& AEntry) { return name == QLatin1String(AEntry.Name); });
         if (found == std::end(kConditions)) {
             AError = QStringLiteral("unknown text \"%1\" for --in").arg(raw.trimmed());
             return false;
@@ -124,7 +126,8 @@ int RunSearchCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& A
         conditions = SearchDescription;
     const QString text = args.join(QLatin1Char(' ')).trimmed();
     const QStringList keywords = SearchKeywordsOf(text);
-    if (std::all_of(keywords.begin(), keywords.end(), [](const QString& AKeyword) { return AKeyword.isEmpty(); })) {
+    if (std::all_of(keywords.begin(), keywords.end(),
+                    [](const QString& AKeyword) { return AKeyword.isEmpty(); })) {
         AErr << kCliPrefix << "search needs keywords\nusage:\n" << kSearchUsage;
         return ExitUsage;
     }
@@ -140,20 +143,24 @@ int RunSearchCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& A
         if (!keyword.isEmpty()) {
             const int count = KeywordRefCount(keyword);
             counts << QStringLiteral("%1 %2").arg(keyword).arg(count);
-            keywordCounts.append(QJsonObject{{QStringLiteral("keyword"), keyword}, {QStringLiteral("count"), count}});
+            keywordCounts.append(QJsonObject{{QStringLiteral("keyword"), keyword},
+                                             {QStringLiteral("count"), count}});
         }
-    const QString where = fullText ? QStringLiteral("in ") + ConditionNames(conditions) : QStringLiteral("by keywords");
+    const QString where = fullText ? QStringLiteral("in ") + ConditionNames(conditions)
+                                   : QStringLiteral("by keywords");
     if (json) {
         QJsonArray categories;
         for (const TCodeInfo* category : found)
             categories.append(QJsonObject{{QStringLiteral("code"), category->FCode},
                                           {QStringLiteral("description"), category->FDesc}});
-        QJsonObject object{{QStringLiteral("mode"), fullText ? QStringLiteral("fullText") : QStringLiteral("keywords")},
+        QJsonObject object{{QStringLiteral("mode"),
+                            fullText ? QStringLiteral("fullText") : QStringLiteral("keywords")},
                            {QStringLiteral("keywords"), keywordCounts},
                            {QStringLiteral("categories"), categories}};
         if (fullText)
-            object.insert(QStringLiteral("searchedIn"),
-                          QJsonArray::fromStringList(ConditionNames(conditions).split(QStringLiteral(", "))));
+            object.insert(
+                QStringLiteral("searchedIn"),
+                QJsonArray::fromStringList(ConditionNames(conditions).split(QStringLiteral(", "))));
         AOut << QJsonDocument(object).toJson(QJsonDocument::Indented);
         if (found.isEmpty())
             AErr << kCliPrefix << "no category found " << where << " for \"" << text << "\"\n";
@@ -165,7 +172,8 @@ int RunSearchCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& A
         AErr << kCliPrefix << "no category found " << where << " for \"" << text << "\"\n";
         return ExitNotFound;
     }
-    AOut << found.size() << (found.size() == 1 ? " category" : " categories") << " found " << where << '\n';
+    AOut << found.size() << (found.size() == 1 ? " category" : " categories") << " found " << where
+         << '\n';
     for (const TCodeInfo* category : found)
         AOut << "  " << category->FCode << "  " << category->FDesc << '\n';
     return ExitFound;
@@ -184,7 +192,8 @@ int RunSuggestCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& 
     QString before, partial;
     SplitAtLastComma(text, before, partial);
     if (partial.isEmpty()) {
-        AErr << kCliPrefix << "suggest needs the beginning of a keyword after the last comma\nusage:\n"
+        AErr << kCliPrefix
+             << "suggest needs the beginning of a keyword after the last comma\nusage:\n"
              << kSearchUsage;
         return ExitUsage;
     }
@@ -195,15 +204,19 @@ int RunSuggestCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& 
     suggestions.Refresh(text, fullText);
     QStringList earlier = SearchKeywordsOf(before.trimmed());
     earlier.removeAll(QString());
-    const QString among = fullText || earlier.isEmpty()
-                              ? QString()
-                              : QStringLiteral(" among the categories with ") + earlier.join(QStringLiteral(", "));
+    const QString among =
+        fullText || earlier.isEmpty()
+            ? QString()
+            : QStringLiteral(" among the categories with ") + earlier.join(QStringLiteral(", "));
     if (json) {
-        AOut << QJsonDocument(QJsonObject{{QStringLiteral("partial"), partial},
-                                          {QStringLiteral("earlierKeywords"), QJsonArray::fromStringList(earlier)},
-                                          {QStringLiteral("fullText"), fullText},
-                                          {QStringLiteral("pageSize"), TKeywordSuggestions::CellsPerPage},
-                                          {QStringLiteral("suggestions"), QJsonArray::fromStringList(suggestions.Found())}})
+        AOut << QJsonDocument(
+                    QJsonObject{
+                        {QStringLiteral("partial"), partial},
+                        {QStringLiteral("earlierKeywords"), QJsonArray::fromStringList(earlier)},
+                        {QStringLiteral("fullText"), fullText},
+                        {QStringLiteral("pageSize"), TKeywordSuggestions::CellsPerPage},
+                        {QStringLiteral("suggestions"),
+                         QJsonArray::fromStringList(suggestions.Found())}})
                     .toJson(QJsonDocument::Indented);
     }
     if (suggestions.Found().isEmpty()) {
@@ -213,7 +226,8 @@ int RunSuggestCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& 
     if (json)
         return ExitFound;
     const qsizetype count = suggestions.Found().size();
-    AOut << count << (count == 1 ? " suggestion" : " suggestions") << " for \"" << partial << '"' << among << '\n';
+    AOut << count << (count == 1 ? " suggestion" : " suggestions") << " for \"" << partial << '"'
+         << among << '\n';
     int width = 0;
     for (const QString& suggestion : suggestions.Found())
         width = std::max(width, static_cast<int>(suggestion.size()));

@@ -63,7 +63,8 @@ const TSubChapter* SectionByRange(const QString& AText) {
 bool FindShownObject(const QString& AText, TShownObject& AShown, QString& AError) {
     if (const TChapter* chapter = ChapterByNumber(AText)) {
         AShown.Object = const_cast<TChapter*>(chapter);
-        AShown.Title = QStringLiteral("Chapter %1  %2 %3").arg(AText, chapter->FInfo.FName, chapter->FInfo.FScope);
+        AShown.Title = QStringLiteral("Chapter %1  %2 %3")
+                           .arg(AText, chapter->FInfo.FName, chapter->FInfo.FScope);
         return true;
     }
     const QString code = NormalizeCodeText(AText);
@@ -76,26 +77,32 @@ bool FindShownObject(const QString& AText, TShownObject& AShown, QString& AError
         isRange || !isCode || !FindCategory(category) ? SectionByRange(AsciiUpper(AText)) : nullptr;
     if (section) {
         AShown.Object = const_cast<TSubChapter*>(section);
-        AShown.Title = QStringLiteral("Section %1  %2").arg(section->FInfo.FScope, section->FInfo.FName);
+        AShown.Title =
+            QStringLiteral("Section %1  %2").arg(section->FInfo.FScope, section->FInfo.FName);
         return true;
     }
     if (isRange) {
         if (const TChapter* chapter = ChapterByRange(AsciiUpper(AText))) {
             AShown.Object = const_cast<TChapter*>(chapter);
-            AShown.Title = QStringLiteral("Chapter %1 %2").arg(chapter->FInfo.FName, chapter->FInfo.FScope);
+            AShown.Title =
+                QStringLiteral("Chapter %1 %2").arg(chapter->FInfo.FName, chapter->FInfo.FScope);
             return true;
         }
-        AError = QStringLiteral("no section or chapter (%1) in the tabular list").arg(AsciiUpper(AText));
+        AError =
+            QStringLiteral("no section or chapter (%1) in the tabular list").arg(AsciiUpper(AText));
         return false;
     }
     bool isNumber = false;
     AText.toInt(&isNumber);
     if (isNumber) {
-        AError = QStringLiteral("no chapter %1: the chapters are numbered 1 to %2").arg(AText).arg(ChapterList->size());
+        AError = QStringLiteral("no chapter %1: the chapters are numbered 1 to %2")
+                     .arg(AText)
+                     .arg(ChapterList->size());
         return false;
     }
     if (!isCode) {
-        AError = QStringLiteral("\"%1\" is neither a code, a section range nor a chapter number").arg(AText);
+        AError = QStringLiteral("\"%1\" is neither a code, a section range nor a chapter number")
+                     .arg(AText);
         return false;
     }
     const TCodeLookup lookup = LookUpCode(code);
@@ -125,7 +132,8 @@ int RunShowCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
     }
     if (width < kMinWidth || pageLines < kMinPageLines) {
         AErr << kCliPrefix << "the viewer lays text out only from " << kMinWidth
-             << " characters and " << kMinPageLines << " lines per page\nusage:\n" << kShowUsage;
+             << " characters and " << kMinPageLines << " lines per page\nusage:\n"
+             << kShowUsage;
         return ExitUsage;
     }
     if (args.size() != 1 || args[0].trimmed().isEmpty()) {
@@ -157,7 +165,8 @@ int RunShowCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
          << "width " << width << ", " << pageLines << " lines per page, " << lineCount << " lines, "
          << pages << (pages == 1 ? " page" : " pages");
     if (selectedLine > 0)
-        AOut << ", marked line " << selectedLine << " on page " << PageOfLine(selectedLine, pageLines);
+        AOut << ", marked line " << selectedLine << " on page "
+             << PageOfLine(selectedLine, pageLines);
     AOut << '\n';
     for (int line = 1; line <= lineCount; ++line) {
         if ((line - 1) % pageLines == 0)

@@ -78,7 +78,9 @@ TBuildThread::TBuildThread(int AType, std::function<void()> AJob)
     Resume();
 }
 
-TBuildThread::~TBuildThread() { WaitFor(); }
+TBuildThread::~TBuildThread() {
+    WaitFor();
+}
 
 void TBuildThread::Resume() {
     if (!FThread.joinable())
@@ -131,11 +133,14 @@ void StopLoaders() {
 
 void AddBuildThread(std::unique_ptr<TBuildThread> AThread, TLoadState* AState) {
     gBuildThreads->push_back(std::move(AThread));
-    if (AState && std::find(gExtraStates->begin(), gExtraStates->end(), AState) == gExtraStates->end())
+    if (AState &&
+        std::find(gExtraStates->begin(), gExtraStates->end(), AState) == gExtraStates->end())
         gExtraStates->push_back(AState);
 }
 
-const std::vector<std::unique_ptr<TBuildThread>>& BuildThreads() { return *gBuildThreads; }
+const std::vector<std::unique_ptr<TBuildThread>>& BuildThreads() {
+    return *gBuildThreads;
+}
 
 void WaitForLoaders() {
     for (const auto& thread : *gBuildThreads)

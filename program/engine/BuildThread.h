@@ -9,7 +9,7 @@
 #include <thread>
 
 class TBuildThread {
-public:
+  public:
     // Creates the loader for job AType (0..5); it starts at once unless ASuspend is true.
     TBuildThread(int AType, bool ASuspend);
     // A loader job beyond the six of start-up (the find index is one): AJob runs on the thread
@@ -31,7 +31,7 @@ public:
     // Wall time the job took; valid once WaitFor has returned.
     std::chrono::steady_clock::duration Elapsed() const { return FFinished - FStarted; }
 
-private:
+  private:
     std::function<void()> FJob;
     std::thread FThread;
     std::chrono::steady_clock::time_point FStarted{};

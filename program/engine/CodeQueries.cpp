@@ -104,7 +104,9 @@ TCodeInfo* FindCategory(const QString& ACategory) {
     return gIndex.Codes.value(ACategory, nullptr);
 }
 
-unsigned TabularListGeneration() { return gTabularListGeneration.load(std::memory_order_acquire); }
+unsigned TabularListGeneration() {
+    return gTabularListGeneration.load(std::memory_order_acquire);
+}
 
 void ResetCategoryIndex() {
     gTabularListGeneration.fetch_add(1, std::memory_order_acq_rel);
@@ -137,14 +139,18 @@ TCodeInfo* FindCode(const QString& ACode) {
     return FindExactInSubtree(*node, ACode);
 }
 
-QString SubCodeOf(const QString& ACode) { return ACode.size() < 5 ? QString() : ACode.mid(4); }
+QString SubCodeOf(const QString& ACode) {
+    return ACode.size() < 5 ? QString() : ACode.mid(4);
+}
 
-int CompareLeading(const QString& A, const QString& B, int ACount, bool AIgnoreCase, bool ABlankIsDash) {
+int CompareLeading(const QString& A, const QString& B, int ACount, bool AIgnoreCase,
+                   bool ABlankIsDash) {
     for (int i = 0; i < ACount; ++i) {
         const char16_t a = A[i].unicode(), b = B[i].unicode();
         if (a == b)
             continue;
-        if (AIgnoreCase && ((a >= u'A' && a <= u'Z' && b == a + 32) || (a >= u'a' && a <= u'z' && b == a - 32)))
+        if (AIgnoreCase &&
+            ((a >= u'A' && a <= u'Z' && b == a + 32) || (a >= u'a' && a <= u'z' && b == a - 32)))
             continue;
         const auto blankOrDash = [](char16_t c) { return c == u' ' || c == u'-'; };
         if (ABlankIsDash && blankOrDash(a) && blankOrDash(b))
@@ -166,7 +172,9 @@ QString CompleteWithSeventh(const TCodeInfo& ANode, const QString& AChar) {
 
 // ---- methods of TCodeInfo and TCharDef that query the tree ----
 
-const TSevenCharDef* TCodeInfo::GetSelf7CharDef() const { return FirstSevenCharDef(FItemList); }
+const TSevenCharDef* TCodeInfo::GetSelf7CharDef() const {
+    return FirstSevenCharDef(FItemList);
+}
 
 const TSevenCharDef* TCodeInfo::GetParent7CharDef() const {
     return FParent ? FParent->Get7CharDef() : nullptr;
@@ -184,7 +192,9 @@ int TCodeInfo::GetSelf7CharNum() const {
     return def ? static_cast<int>(def->FDefList.size()) : 0;
 }
 
-bool TCodeInfo::IsFinalCode() const { return FSubCodeList.empty() && !Get7CharDef(); }
+bool TCodeInfo::IsFinalCode() const {
+    return FSubCodeList.empty() && !Get7CharDef();
+}
 
 TCodeInfo* TCodeInfo::FindSubCodeByName(const QString& ASubCode) {
     if (ASubCode.isEmpty())

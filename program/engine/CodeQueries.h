@@ -34,7 +34,8 @@ QString SubCodeOf(const QString& ACode);
 // Compares the first ACount characters: 0 when all pass, else 1 or -1 by the first differing
 // UTF-16 unit. AIgnoreCase lets ASCII letters match across case; ABlankIsDash lets a blank and
 // a "-" match each other. ACount must not exceed either length; below 1 the result is 0.
-int CompareLeading(const QString& A, const QString& B, int ACount, bool AIgnoreCase, bool ABlankIsDash);
+int CompareLeading(const QString& A, const QString& B, int ACount, bool AIgnoreCase,
+                   bool ABlankIsDash);
 int CompareLeadingLoose(const QString& A, const QString& B, int ACount, bool AIgnoreCase);
 
 // The code text a seventh character completes: A node's code padded with X to six code

@@ -7,7 +7,8 @@
 
 namespace {
 
-static_assert(sizeof(std::uintptr_t) == 8, "the inline form takes seven characters of a 64-bit word");
+static_assert(sizeof(std::uintptr_t) == 8,
+              "the inline form takes seven characters of a 64-bit word");
 
 constexpr std::uintptr_t kInlineTag = 1;
 constexpr qsizetype kInlineMax = 7;
@@ -19,7 +20,8 @@ struct TBlockHeader {
 };
 
 bool IsLatin1(QStringView AText) {
-    return std::all_of(AText.begin(), AText.end(), [](QChar AChar) { return AChar.unicode() <= 0xFF; });
+    return std::all_of(AText.begin(), AText.end(),
+                       [](QChar AChar) { return AChar.unicode() <= 0xFF; });
 }
 
 const char* Latin1Chars(const TBlockHeader* ABlock) {
@@ -112,7 +114,8 @@ TCompactText::TView TCompactText::View() const {
     if (FBits & kInlineTag) {
         // The characters sit in bytes 1..7 of the word, in order on a little-endian machine;
         // the view points into the word itself.
-        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the inline form reads the word's bytes in order");
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
+                      "the inline form reads the word's bytes in order");
         const char* bytes = reinterpret_cast<const char*>(&FBits);
         return {QLatin1String(bytes + 1, static_cast<qsizetype>((FBits >> 1) & 0x7)), {}, false};
     }

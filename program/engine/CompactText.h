@@ -17,7 +17,7 @@
 #include <utility>
 
 class TCompactText {
-public:
+  public:
     TCompactText() noexcept = default;
     explicit TCompactText(QStringView AText);
     explicit TCompactText(const QString& AText) : TCompactText(QStringView(AText)) {}
@@ -44,7 +44,7 @@ public:
     friend bool operator==(const TCompactText& A, QStringView B);
     friend bool operator==(const TCompactText& A, const QString& B) { return A == QStringView(B); }
 
-private:
+  private:
     struct TView; // the characters, Latin-1 or UTF-16, without copying
     TView View() const;
     void Release() noexcept;

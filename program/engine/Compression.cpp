@@ -61,8 +61,9 @@ bool CompressFile(const QString& ASourceFile, const QString& ADestFile, QString*
     if (source.error() != QFileDevice::NoError)
         return fail(QStringLiteral("cannot read %1: %2").arg(ASourceFile, source.errorString()));
 
-    const auto packed = DeflateZlib(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                              static_cast<std::size_t>(bytes.size())));
+    const auto packed =
+        DeflateZlib(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())));
     QSaveFile dest(ADestFile);
     if (!dest.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("cannot write %1: %2").arg(ADestFile, dest.errorString()));

@@ -47,20 +47,20 @@ void PrepareDataEngine() {
     for (const auto& f : folders) {
         QString error;
         if (!CreateFolderPath(f.Folder, &error))
-            ReportStorageFailure(f.Folder, QStringLiteral("The folder %1 cannot be created (%2): %3.")
-                                               .arg(f.Folder, error, QLatin1String(f.Loses)));
+            ReportStorageFailure(f.Folder,
+                                 QStringLiteral("The folder %1 cannot be created (%2): %3.")
+                                     .arg(f.Folder, error, QLatin1String(f.Loses)));
     }
 
     CreateGlobalContainers();
     // Every data set counts as loading from start-up on, not only once its thread has begun:
     // a window opened before the thread is scheduled then waits instead of reading an empty
     // container.
-    for (TLoadState* state : {&TabularLoadState, &DiseaseIndexLoadState, &ExternalIndexLoadState,
-                              &DrugTableLoadState, &NeoplasmTableLoadState, &KeywordLoadState,
-                              &ShortDescLoadState})
+    for (TLoadState* state :
+         {&TabularLoadState, &DiseaseIndexLoadState, &ExternalIndexLoadState, &DrugTableLoadState,
+          &NeoplasmTableLoadState, &KeywordLoadState, &ShortDescLoadState})
         WriteState(*state, LoadRunning);
 
     OpenEmbeddedDataSets();
     LoadAccountList();
 }
-

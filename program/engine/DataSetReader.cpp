@@ -12,8 +12,7 @@ namespace {
 }
 } // namespace
 
-TDataSetReader::TDataSetReader(const TResourceStream& AStream)
-    : FBytes(AStream.Bytes()) {
+TDataSetReader::TDataSetReader(const TResourceStream& AStream) : FBytes(AStream.Bytes()) {
     if (!AStream.Compressed())
         return;
     auto zlib = std::make_unique<z_stream_s>();

@@ -13,7 +13,7 @@
 struct z_stream_s;
 
 class TDataSetReader {
-public:
+  public:
     // AStream must outlive the reader.
     explicit TDataSetReader(const TResourceStream& AStream);
     ~TDataSetReader();
@@ -28,7 +28,7 @@ public:
     // estimate from the ratio so far (0 before the first read). A hint for reserving, no more.
     std::size_t EstimatedSize() const;
 
-private:
+  private:
     std::span<const std::uint8_t> FBytes;
     std::size_t FCopied = 0;
     std::unique_ptr<z_stream_s> FZlib; // null for an uncompressed stream

@@ -23,9 +23,13 @@ const std::array<TDataSetInfo, DataSetCount> kDataSets = {{
 auto& gStreams = *new std::array<std::unique_ptr<TResourceStream>, DataSetCount>();
 } // namespace
 
-const std::array<TDataSetInfo, DataSetCount>& DataSetTable() { return kDataSets; }
+const std::array<TDataSetInfo, DataSetCount>& DataSetTable() {
+    return kDataSets;
+}
 
-const TDataSetInfo& DataSetInfo(TDataSet AId) { return kDataSets[static_cast<int>(AId)]; }
+const TDataSetInfo& DataSetInfo(TDataSet AId) {
+    return kDataSets[static_cast<int>(AId)];
+}
 
 QString DataSetSourceName(TDataSet AId, const QString& AYear) {
     const TDataSetInfo& info = DataSetInfo(AId);

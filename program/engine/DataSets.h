@@ -40,7 +40,7 @@ QString DataSetSourceName(TDataSet AId, const QString& AYear);
 // A read-only stream over the compressed bytes of one data set: a view of the bytes embedded in
 // the executable, or bytes it owns (tests and tools).
 class TResourceStream {
-public:
+  public:
     explicit TResourceStream(std::span<const std::uint8_t> AView) : FView(AView) {}
     explicit TResourceStream(std::vector<std::uint8_t> ABytes)
         : FOwned(std::move(ABytes)), FView(FOwned) {}
@@ -53,7 +53,7 @@ public:
     std::span<const std::uint8_t> Bytes() const { return FView; }
     bool Compressed() const { return FCompressed; }
 
-private:
+  private:
     std::vector<std::uint8_t> FOwned;
     std::span<const std::uint8_t> FView;
     bool FCompressed = true;

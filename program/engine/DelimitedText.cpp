@@ -1,6 +1,8 @@
 #include "engine/DelimitedText.h"
 
-static bool IsBlankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
+static bool IsBlankOrControl(QChar c) {
+    return c.unicode() >= 1 && c.unicode() <= 0x20;
+}
 
 QString TrimControl(const QString& AText) {
     const QStringView trimmed = TrimControlView(AText);

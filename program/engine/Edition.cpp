@@ -37,9 +37,13 @@ const TEditionFacts& CurrentEditionFacts() {
     return gCurrent ? gCurrent->Contents.Facts : EmbeddedFacts();
 }
 
-QString CurrentEditionFile() { return gCurrent ? gCurrent->File : QString(); }
+QString CurrentEditionFile() {
+    return gCurrent ? gCurrent->File : QString();
+}
 
-TEditionFacts EmbeddedEditionFacts() { return EmbeddedFacts(); }
+TEditionFacts EmbeddedEditionFacts() {
+    return EmbeddedFacts();
+}
 
 bool UseEditionFile(const QString& APath, QString& AError) {
     std::optional<TEditionContents> contents = LoadEditionFile(APath, AError);

@@ -61,7 +61,8 @@ std::optional<TEditionContents> ReadPayload(const QByteArray& APayload, QString&
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(APayload.mid(4, factsSize), &error);
     if (!document.isObject())
-        return malformed(QStringLiteral("the facts are not a JSON object (%1)").arg(error.errorString()));
+        return malformed(
+            QStringLiteral("the facts are not a JSON object (%1)").arg(error.errorString()));
     const QJsonObject facts = document.object();
 
     TEditionContents contents;
@@ -87,7 +88,8 @@ std::optional<TEditionContents> ReadPayload(const QByteArray& APayload, QString&
         const qint64 size = entry.toObject().value(QStringLiteral("size")).toInteger(-1);
         const std::optional<TDataSet> id = DataSetNamed(name);
         if (!id || seen[static_cast<int>(*id)])
-            return malformed(QStringLiteral("the data set \"%1\" is unknown or given twice").arg(name));
+            return malformed(
+                QStringLiteral("the data set \"%1\" is unknown or given twice").arg(name));
         if (size < 2 || size > APayload.size() - at)
             return malformed(QStringLiteral("the data set %1 runs past the end").arg(name));
         const auto* begin = reinterpret_cast<const std::uint8_t*>(APayload.constData() + at);
@@ -99,18 +101,23 @@ std::optional<TEditionContents> ReadPayload(const QByteArray& APayload, QString&
     }
     for (const TDataSetInfo& info : DataSetTable())
         if (!seen[static_cast<int>(info.Id)])
-            return malformed(QStringLiteral("the data set %1 is missing").arg(QLatin1String(info.ResourceName)));
+            return malformed(
+                QStringLiteral("the data set %1 is missing").arg(QLatin1String(info.ResourceName)));
     if (at != APayload.size())
-        return malformed(QStringLiteral("%1 bytes follow the last data set").arg(APayload.size() - at));
+        return malformed(
+            QStringLiteral("%1 bytes follow the last data set").arg(APayload.size() - at));
     return contents;
 }
 
 } // namespace
 
-QDate DefaultEffectiveDate(const QString& AYear) { return QDate(AYear.toInt() - 1, 10, 1); }
+QDate DefaultEffectiveDate(const QString& AYear) {
+    return QDate(AYear.toInt() - 1, 10, 1);
+}
 
 bool HasEditionMark(const QByteArray& ABytes) {
-    return !ABytes.isEmpty() && ABytes.startsWith(kMark.left(std::min(ABytes.size(), kMark.size())));
+    return !ABytes.isEmpty() &&
+           ABytes.startsWith(kMark.left(std::min(ABytes.size(), kMark.size())));
 }
 
 QByteArray EditionFileBytes(const TEditionContents& AContents) {
@@ -120,7 +127,8 @@ QByteArray EditionFileBytes(const TEditionContents& AContents) {
     payload += facts;
     for (const TDataSetInfo& info : DataSetTable()) {
         const auto& stream = AContents.DataSets[static_cast<int>(info.Id)];
-        payload.append(reinterpret_cast<const char*>(stream.data()), static_cast<qsizetype>(stream.size()));
+        payload.append(reinterpret_cast<const char*>(stream.data()),
+                       static_cast<qsizetype>(stream.size()));
     }
     QByteArray file = kMark;
     Append<std::uint32_t>(file, EditionFormatVersion);
@@ -136,8 +144,9 @@ std::optional<TEditionContents> ReadEditionBytes(const QByteArray& ABytes, QStri
         return std::nullopt;
     }
     if (!HasEditionMark(ABytes)) {
-        AReason = QStringLiteral("is not a Tabulon edition file (it does not begin with the mark %1)")
-                      .arg(QStringLiteral("TABULONEDITION"));
+        AReason =
+            QStringLiteral("is not a Tabulon edition file (it does not begin with the mark %1)")
+                .arg(QStringLiteral("TABULONEDITION"));
         return std::nullopt;
     }
     if (ABytes.size() < kHeaderSize) {

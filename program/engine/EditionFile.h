@@ -33,10 +33,10 @@ inline constexpr std::uint32_t EditionFormatVersion = 1;
 
 // What is known of an edition besides its data sets.
 struct TEditionFacts {
-    QString Year;          // the edition, as the tabular list's version element names it
-    QDate EffectiveDate;   // the first day it is in force (1 October of the year before)
-    QJsonArray Sources;    // the release files it was prepared from (empty when embedded)
-    QString PreparedBy;    // program and version that prepared it
+    QString Year;        // the edition, as the tabular list's version element names it
+    QDate EffectiveDate; // the first day it is in force (1 October of the year before)
+    QJsonArray Sources;  // the release files it was prepared from (empty when embedded)
+    QString PreparedBy;  // program and version that prepared it
 };
 
 // The effective date of an edition that says no other: 1 October of the year before AYear.

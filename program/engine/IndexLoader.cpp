@@ -13,10 +13,12 @@ bool Named(const pugi::xml_node& ANode, const char* AName) {
 }
 
 void ReportUnhandled(const pugi::xml_node& ANode) {
-    ShowLoaderMessage(QStringLiteral("Unhandled node type: %1").arg(QString::fromUtf8(ANode.name())));
+    ShowLoaderMessage(
+        QStringLiteral("Unhandled node type: %1").arg(QString::fromUtf8(ANode.name())));
 }
 
-template <class F> void ForEachChild(const pugi::xml_node& ANode, const TLoadState& AState, F AVisit) {
+template <class F>
+void ForEachChild(const pugi::xml_node& ANode, const TLoadState& AState, F AVisit) {
     for (pugi::xml_node child = ANode.first_child(); child && IsLoading(AState);
          child = child.next_sibling())
         if (child.type() == pugi::node_element)
@@ -74,10 +76,14 @@ struct TIndexTarget {
 
 TIndexTarget TargetOf(int AType) {
     switch (AType) {
-    case 1: return {TDataSet::DIndex, &DiseaseIndexLoadState, DiseaseIndexList, false};
-    case 2: return {TDataSet::EIndex, &ExternalIndexLoadState, ExternalIndexList, false};
-    case 3: return {TDataSet::TableOfDrugs, &DrugTableLoadState, DrugTableList, true};
-    case 4: return {TDataSet::TableOfNeoplasms, &NeoplasmTableLoadState, NeoplasmTableList, true};
+    case 1:
+        return {TDataSet::DIndex, &DiseaseIndexLoadState, DiseaseIndexList, false};
+    case 2:
+        return {TDataSet::EIndex, &ExternalIndexLoadState, ExternalIndexList, false};
+    case 3:
+        return {TDataSet::TableOfDrugs, &DrugTableLoadState, DrugTableList, true};
+    case 4:
+        return {TDataSet::TableOfNeoplasms, &NeoplasmTableLoadState, NeoplasmTableList, true};
     }
     return {TDataSet::DIndex, nullptr, nullptr, false};
 }
@@ -143,7 +149,8 @@ void LoadIndex(int AType) {
     const TIndexTarget target = TargetOf(AType);
     target.List->clear();
     const TLoadState& state = *target.State;
-    RunXmlLoaderFrame(target.DataSet, *target.State, QStringLiteral("Load Alpha Search File Fail1!"),
+    RunXmlLoaderFrame(target.DataSet, *target.State,
+                      QStringLiteral("Load Alpha Search File Fail1!"),
                       [&](const pugi::xml_node& node) {
                           if (!Named(node, "letter"))
                               return;

@@ -12,13 +12,13 @@
 class TTerm;
 
 class TAlphaLetter {
-public:
+  public:
     QString FLetter; // "A".."Z", "#" for drug names that begin with a digit, "N" for neoplasms
     TOwningList<TTerm> FMainTermList;
 };
 
 class TTerm {
-public:
+  public:
     // The letter that holds a main term, or the term one level up.
     using TParent = std::variant<TAlphaLetter*, TTerm*>;
     TTerm(TParent AParent, int ALevel) : FParent(AParent), FLevel(ALevel) {}
@@ -27,7 +27,7 @@ public:
     TCompactText FSee;
     TCompactText FSeeAlso;
     TCompactText FManifest; // manifestation code
-    TCompactText FCode; // index data sets only, as written (A00.9, C79.8-)
+    TCompactText FCode;     // index data sets only, as written (A00.9, C79.8-)
     TCompactText FSeeCat;
     TCompactText FSubCat;
     TTableCells FCodesInCell; // table columns 2..7, as written ("--", "-" kept)

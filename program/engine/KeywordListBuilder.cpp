@@ -32,7 +32,9 @@ TKeywordListBuilder::TKeywordListBuilder() {
         FRefs.insert(ref->FUpperKey, ref.get());
 }
 
-TKeywordListBuilder::~TKeywordListBuilder() { Finish(); }
+TKeywordListBuilder::~TKeywordListBuilder() {
+    Finish();
+}
 
 TCodeKeywords* TKeywordListBuilder::CodeEntry(const QString& ACode) {
     TCodeKeywords*& slot = FCodes[ACode];

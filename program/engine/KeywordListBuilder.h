@@ -11,7 +11,7 @@
 #include <QString>
 
 class TKeywordListBuilder {
-public:
+  public:
     // Starts from the entries already in both lists (a reload adds to them).
     TKeywordListBuilder();
     // Sorts KeywordRefList (Finish) unless that was done already.
@@ -29,7 +29,7 @@ public:
     // Puts KeywordRefList in descending order of the upper-case forms (ordinal).
     void Finish();
 
-private:
+  private:
     QHash<QString, TCodeKeywords*> FCodes;
     QHash<QString, TKeywordsRef*> FRefs;
     bool FSorted = true;

@@ -18,7 +18,8 @@ bool ContainsKeyword(const TCodeKeywords* AEntry, const QString& AUpperText) {
     if (!AEntry)
         return false;
     for (const QString& keyword : AEntry->FKeywords)
-        if (!LengthRulesOut(keyword, AUpperText.size()) && SameIgnoringDash(keyword.toUpper(), AUpperText))
+        if (!LengthRulesOut(keyword, AUpperText.size()) &&
+            SameIgnoringDash(keyword.toUpper(), AUpperText))
             return true;
     return false;
 }

@@ -11,7 +11,7 @@
 // The keywords of one code, kept sorted without regard to case; a keyword already present in
 // any case is not added again.
 class TCodeKeywords {
-public:
+  public:
     QString FCode;
     QStringList FKeywords;
     int FSelectFlag = 0; // kept for the keyword file tools; nothing reads it
@@ -22,7 +22,7 @@ public:
 
 // One distinct keyword of the whole keyword file and how often it occurs there.
 class TKeywordsRef {
-public:
+  public:
     QString FKeyWord; // the form met first
     int FRefCount = 0;
     QString FUpperKey; // FKeyWord in upper case: the sort key, kept to avoid recomputing it
@@ -30,7 +30,7 @@ public:
 
 // One irregular plural: singular, plural and an optional second plural (penny, pence, pennies).
 class TKeywordSpecialFormat {
-public:
+  public:
     QString FKeyWord;
     QString FSpecial1;
     QString FSpecial2;

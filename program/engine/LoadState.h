@@ -15,8 +15,12 @@ enum : int {
     LoadStopRequested = -2,
 };
 
-inline int ReadState(const TLoadState& AState) { return AState.load(std::memory_order_acquire); }
+inline int ReadState(const TLoadState& AState) {
+    return AState.load(std::memory_order_acquire);
+}
 inline void WriteState(TLoadState& AState, int AValue) {
     AState.store(AValue, std::memory_order_release);
 }
-inline bool IsLoading(const TLoadState& AState) { return ReadState(AState) == LoadRunning; }
+inline bool IsLoading(const TLoadState& AState) {
+    return ReadState(AState) == LoadRunning;
+}

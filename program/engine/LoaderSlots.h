@@ -12,7 +12,7 @@
 #include <set>
 
 class TLoaderSlots {
-public:
+  public:
     explicit TLoaderSlots(int ASlots) : FFree(ASlots) {}
 
     // Blocks until a slot is free and no job of a lower rank is waiting for one.
@@ -21,7 +21,7 @@ public:
     // Grants no slot until ACount jobs are waiting at once (0 grants again at once).
     void HoldUntilWaiting(int ACount);
 
-private:
+  private:
     std::mutex FMutex;
     std::condition_variable FChanged;
     int FFree;
@@ -31,12 +31,12 @@ private:
 
 // Holds a slot for the lifetime of the object.
 class TLoaderSlot {
-public:
+  public:
     TLoaderSlot(TLoaderSlots& ASlots, int ARank) : FSlots(ASlots) { FSlots.Acquire(ARank); }
     ~TLoaderSlot() { FSlots.Release(); }
     TLoaderSlot(const TLoaderSlot&) = delete;
     TLoaderSlot& operator=(const TLoaderSlot&) = delete;
 
-private:
+  private:
     TLoaderSlots& FSlots;
 };

@@ -43,6 +43,7 @@ bool SaveSearchHistory() {
     QString error;
     if (WriteTextLines(file, *SearchHistoryList, std::nullopt, &error))
         return true;
-    ReportStorageFailure(file, QStringLiteral("The search history could not be saved to %1: %2.").arg(file, error));
+    ReportStorageFailure(
+        file, QStringLiteral("The search history could not be saved to %1: %2.").arg(file, error));
     return false;
 }

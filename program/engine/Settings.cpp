@@ -6,7 +6,9 @@
 
 namespace {
 const QString kSection = QStringLiteral("Config");
-QString ConfigFile(const QString& AFolder) { return AFolder + QStringLiteral("config.ini"); }
+QString ConfigFile(const QString& AFolder) {
+    return AFolder + QStringLiteral("config.ini");
+}
 } // namespace
 
 void ReadProgramSettings() {
@@ -25,9 +27,12 @@ bool WriteUserSettings() {
     if (!PrepareFolderOfFile(file, what))
         return false;
     QString error;
-    if (WriteProfileString(file, kSection, QStringLiteral("FullScreen"), QString::number(FullScreen), &error) &&
-        WriteProfileString(file, kSection, QStringLiteral("ScrollBar"), QString::number(ScrollBar), &error))
+    if (WriteProfileString(file, kSection, QStringLiteral("FullScreen"),
+                           QString::number(FullScreen), &error) &&
+        WriteProfileString(file, kSection, QStringLiteral("ScrollBar"), QString::number(ScrollBar),
+                           &error))
         return true;
-    ReportStorageFailure(file, QStringLiteral("%1 could not be saved to %2: %3.").arg(what, file, error));
+    ReportStorageFailure(file,
+                         QStringLiteral("%1 could not be saved to %2: %3.").arg(what, file, error));
     return false;
 }

@@ -25,7 +25,8 @@ struct TRecordView {
     }
 };
 
-template <class A, class B> int CompareUnits(const A& AFirst, qsizetype ALengthA, const B& ASecond, qsizetype ALengthB) {
+template <class A, class B>
+int CompareUnits(const A& AFirst, qsizetype ALengthA, const B& ASecond, qsizetype ALengthB) {
     const qsizetype common = std::min(ALengthA, ALengthB);
     for (qsizetype i = 0; i < common; ++i) {
         const char16_t a = AFirst(i);
@@ -46,9 +47,11 @@ TRecordView ViewAt(const std::vector<char>& AText, std::uint32_t AOffset) {
 } // namespace
 
 std::uint32_t TShortDescMap::AddRecord(QStringView AText) {
-    const bool wide = std::any_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    const bool wide =
+        std::any_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() > 0xFF; });
     const std::size_t bytes = static_cast<std::size_t>(AText.size()) * (wide ? 2 : 1);
-    if (FText.size() + sizeof(std::uint32_t) + bytes > UINT32_MAX || AText.size() >= qsizetype(kWideFlag))
+    if (FText.size() + sizeof(std::uint32_t) + bytes > UINT32_MAX ||
+        AText.size() >= qsizetype(kWideFlag))
         throw std::length_error("short descriptions beyond 4 GiB");
     const auto offset = static_cast<std::uint32_t>(FText.size());
     const std::uint32_t header = static_cast<std::uint32_t>(AText.size()) | (wide ? kWideFlag : 0);
@@ -83,8 +86,8 @@ int TShortDescMap::CompareRecord(std::uint32_t AOffset, QStringView AText) const
 int TShortDescMap::CompareRecords(std::uint32_t AOffsetA, std::uint32_t AOffsetB) const {
     const TRecordView a = ViewAt(FText, AOffsetA);
     const TRecordView b = ViewAt(FText, AOffsetB);
-    return CompareUnits([&](qsizetype i) { return a.At(i); }, a.Length, [&](qsizetype i) { return b.At(i); },
-                        b.Length);
+    return CompareUnits([&](qsizetype i) { return a.At(i); }, a.Length,
+                        [&](qsizetype i) { return b.At(i); }, b.Length);
 }
 
 const TShortDescMap::TEntry* TShortDescMap::FindEntry(QStringView ACode) const {
@@ -155,8 +158,10 @@ QStringList TShortDescMap::Commit() {
     } else {
         std::vector<TEntry> merged;
         merged.reserve(FEntries.size() + kept.size());
-        std::merge(FEntries.begin(), FEntries.end(), kept.begin(), kept.end(), std::back_inserter(merged),
-                   [this](const TEntry& A, const TEntry& B) { return CompareRecords(A.Code, B.Code) < 0; });
+        std::merge(FEntries.begin(), FEntries.end(), kept.begin(), kept.end(),
+                   std::back_inserter(merged), [this](const TEntry& A, const TEntry& B) {
+                       return CompareRecords(A.Code, B.Code) < 0;
+                   });
         FEntries = std::move(merged);
     }
     FEntries.shrink_to_fit();

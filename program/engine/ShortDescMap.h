@@ -17,7 +17,7 @@
 #include <vector>
 
 class TShortDescMap {
-public:
+  public:
     qsizetype size() const { return static_cast<qsizetype>(FEntries.size()); }
     bool isEmpty() const { return FEntries.empty(); }
     bool contains(const QString& ACode) const { return FindEntry(ACode) != nullptr; }
@@ -32,7 +32,7 @@ public:
 
     friend bool operator==(const TShortDescMap& AMap, const QHash<QString, QString>& AHash);
 
-private:
+  private:
     struct TEntry {
         std::uint32_t Code; // offsets of the records in FText
         std::uint32_t Text;

@@ -9,7 +9,8 @@ const TTableCells::TCells& NoCells() {
 }
 } // namespace
 
-TTableCells::TTableCells(std::initializer_list<QString> ACells) : FCells(std::make_unique<TCells>()) {
+TTableCells::TTableCells(std::initializer_list<QString> ACells)
+    : FCells(std::make_unique<TCells>()) {
     std::copy_n(ACells.begin(), std::min(ACells.size(), size()), FCells->begin());
 }
 
@@ -28,4 +29,6 @@ QString& TTableCells::operator[](size_type AColumn) {
     return (*FCells)[AColumn];
 }
 
-const TTableCells::TCells& TTableCells::Cells() const { return FCells ? *FCells : NoCells(); }
+const TTableCells::TCells& TTableCells::Cells() const {
+    return FCells ? *FCells : NoCells();
+}

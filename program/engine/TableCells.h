@@ -14,7 +14,7 @@
 #include <memory>
 
 class TTableCells {
-public:
+  public:
     using TCells = std::array<QString, 6>;
     using value_type = QString;
     using size_type = std::size_t;
@@ -38,10 +38,12 @@ public:
     // Whether the cells were ever written (all may still be empty texts).
     bool HasBlock() const { return FCells != nullptr; }
 
-    friend bool operator==(const TTableCells& A, const TTableCells& B) { return A.Cells() == B.Cells(); }
+    friend bool operator==(const TTableCells& A, const TTableCells& B) {
+        return A.Cells() == B.Cells();
+    }
     friend bool operator==(const TTableCells& A, const TCells& B) { return A.Cells() == B; }
 
-private:
+  private:
     const TCells& Cells() const;
 
     std::unique_ptr<TCells> FCells;

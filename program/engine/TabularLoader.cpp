@@ -13,9 +13,13 @@ bool Named(const pugi::xml_node& ANode, const char* AName) {
     return std::strcmp(ANode.name(), AName) == 0;
 }
 
-QString Name(const pugi::xml_node& ANode) { return QString::fromUtf8(ANode.name()); }
+QString Name(const pugi::xml_node& ANode) {
+    return QString::fromUtf8(ANode.name());
+}
 
-bool StillLoading() { return IsLoading(TabularLoadState); }
+bool StillLoading() {
+    return IsLoading(TabularLoadState);
+}
 
 // Iterates the element children of ANode while the tabular load has not been stopped.
 template <class F> void ForEachChild(const pugi::xml_node& ANode, F AVisit) {
@@ -28,15 +32,24 @@ template <class F> void ForEachChild(const pugi::xml_node& ANode, F AVisit) {
 // The note-list element names and the classes they create.
 std::unique_ptr<TNoteBase> CreateNoteList(const pugi::xml_node& ANode) {
     const char* name = ANode.name();
-    if (!std::strcmp(name, "includes")) return std::make_unique<TIncludes>();
-    if (!std::strcmp(name, "inclusionTerm")) return std::make_unique<TInclusionTerm>();
-    if (!std::strcmp(name, "codeFirst")) return std::make_unique<TCodeFirst>();
-    if (!std::strcmp(name, "codeAlso")) return std::make_unique<TCodeAlso>();
-    if (!std::strcmp(name, "useAdditionalCode")) return std::make_unique<TUseAdditionalCode>();
-    if (!std::strcmp(name, "excludes1")) return std::make_unique<TExcludes1>();
-    if (!std::strcmp(name, "excludes2")) return std::make_unique<TExcludes2>();
-    if (!std::strcmp(name, "notes")) return std::make_unique<TNotes>();
-    if (!std::strcmp(name, "sevenChrNote")) return std::make_unique<TSevenCharNote>();
+    if (!std::strcmp(name, "includes"))
+        return std::make_unique<TIncludes>();
+    if (!std::strcmp(name, "inclusionTerm"))
+        return std::make_unique<TInclusionTerm>();
+    if (!std::strcmp(name, "codeFirst"))
+        return std::make_unique<TCodeFirst>();
+    if (!std::strcmp(name, "codeAlso"))
+        return std::make_unique<TCodeAlso>();
+    if (!std::strcmp(name, "useAdditionalCode"))
+        return std::make_unique<TUseAdditionalCode>();
+    if (!std::strcmp(name, "excludes1"))
+        return std::make_unique<TExcludes1>();
+    if (!std::strcmp(name, "excludes2"))
+        return std::make_unique<TExcludes2>();
+    if (!std::strcmp(name, "notes"))
+        return std::make_unique<TNotes>();
+    if (!std::strcmp(name, "sevenChrNote"))
+        return std::make_unique<TSevenCharNote>();
     return nullptr;
 }
 
@@ -93,7 +106,8 @@ void ReadChapter(const pugi::xml_node& ANode) {
     ForEachChild(ANode, [chapter](const pugi::xml_node& child) {
         if (Named(child, "desc"))
             chapter->SetInfoByString(NodeText(child));
-        else if (IsAnyOf(child, {"notes", "includes", "useAdditionalCode", "excludes1", "excludes2"}))
+        else if (IsAnyOf(child,
+                         {"notes", "includes", "useAdditionalCode", "excludes1", "excludes2"}))
             ReadNoteList(child, chapter->FInfo.FItemList);
         else if (Named(child, "section"))
             chapter->FSubList.push_back(ReadSectionNode(child, chapter));
@@ -117,7 +131,8 @@ void ReadSevenCharDef(const pugi::xml_node& ANode, TCodeInfo& ACode) {
 
 void ReadVisualImpairment(const pugi::xml_node& ANode, TCodeInfo& ACode) {
     auto table = std::make_unique<TVisualImpairment>();
-    for (pugi::xml_node row = ANode.child("visCategory"); row; row = row.next_sibling("visCategory"))
+    for (pugi::xml_node row = ANode.child("visCategory"); row;
+         row = row.next_sibling("visCategory"))
         if (std::unique_ptr<TVisCategory> category = ReadVisCategory(row))
             table->FVisCategoryList.push_back(std::move(category));
     ACode.FItemList.push_back(std::move(table));
@@ -155,7 +170,8 @@ std::unique_ptr<TCodeInfo> ReadCodeNode(const pugi::xml_node& ANode, TSubChapter
     auto code = std::make_unique<TCodeInfo>(ASubChapter, AParent, ALevel);
     TCodeInfo* self = code.get();
     if (const pugi::xml_attribute placeholder = ANode.attribute("placeholder"))
-        self->FPlaceHolder = QString::fromUtf8(placeholder.value()).toLower() == QLatin1String("true");
+        self->FPlaceHolder =
+            QString::fromUtf8(placeholder.value()).toLower() == QLatin1String("true");
     ForEachChild(ANode, [self, ASubChapter](const pugi::xml_node& child) {
         if (Named(child, "name"))
             self->FCode = NodeText(child);
@@ -210,8 +226,8 @@ void LoadTabular() {
     ResetCategoryIndex();
     ChapterList->clear();
     IntroductionData->FInstructionList.clear();
-    RunXmlLoaderFrame(TDataSet::Tabular, TabularLoadState, QStringLiteral("Load Tabular File Fail1!"),
-                      [](const pugi::xml_node& child) {
+    RunXmlLoaderFrame(TDataSet::Tabular, TabularLoadState,
+                      QStringLiteral("Load Tabular File Fail1!"), [](const pugi::xml_node& child) {
                           if (Named(child, "introduction"))
                               ReadIntroduction(child);
                           else if (Named(child, "chapter"))

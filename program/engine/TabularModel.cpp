@@ -50,11 +50,19 @@ static int NoteLines(const TOwningList<TItemBase>& AItems) {
     return lines;
 }
 
-void TChapter::SetInfoByString(const QString& AStr) { SplitChapterDescription(AStr, FInfo); }
-int TChapter::GetTextLines() const { return 1 + NoteLines(FInfo.FItemList); }
+void TChapter::SetInfoByString(const QString& AStr) {
+    SplitChapterDescription(AStr, FInfo);
+}
+int TChapter::GetTextLines() const {
+    return 1 + NoteLines(FInfo.FItemList);
+}
 
-void TSubChapter::SetInfoByString(const QString& AStr) { SplitChapterDescription(AStr, FInfo); }
-int TSubChapter::GetTextLines() const { return 1 + NoteLines(FInfo.FItemList); }
+void TSubChapter::SetInfoByString(const QString& AStr) {
+    SplitChapterDescription(AStr, FInfo);
+}
+int TSubChapter::GetTextLines() const {
+    return 1 + NoteLines(FInfo.FItemList);
+}
 
 int TCodeInfo::GetTextLines() const {
     int lines = 1;

@@ -21,70 +21,70 @@ template <class T> using TOwningList = std::vector<std::unique_ptr<T>>;
 // Anything that can stand in the item list of a chapter, section or code: note lists,
 // seventh-character definitions and visual impairment tables. Kinds are told apart by class.
 class TItemBase {
-public:
+  public:
     virtual ~TItemBase() = default;
 };
 
 // A list of instructional notes under one heading word. FIndent is one blank longer than the
 // heading word so that continuation lines line up with the text of the first line.
 class TNoteBase : public TItemBase {
-public:
+  public:
     TNoteBase() = default;
     QString FTypeWord;
     QString FIndent;
     QStringList FNoteList;
 
-protected:
+  protected:
     TNoteBase(const char* ATypeWord, int AIndent);
 };
 
 class TIncludes : public TNoteBase {
-public:
+  public:
     TIncludes() : TNoteBase("INCLUDES", 9) {}
 };
 class TInclusionTerm : public TNoteBase {};
 class TCodeFirst : public TNoteBase {
-public:
+  public:
     TCodeFirst() : TNoteBase("CODE FIRST", 11) {}
 };
 class TCodeAlso : public TNoteBase {
-public:
+  public:
     TCodeAlso() : TNoteBase("CODE ALSO", 10) {}
 };
 class TUseAdditionalCode : public TNoteBase {
-public:
+  public:
     TUseAdditionalCode() : TNoteBase("USE ADDITIONAL", 15) {}
 };
 class TExcludes1 : public TNoteBase {
-public:
+  public:
     TExcludes1() : TNoteBase("EXCLUDES 1:", 12) {}
 };
 class TExcludes2 : public TNoteBase {
-public:
+  public:
     TExcludes2() : TNoteBase("EXCLUDES 2:", 12) {}
 };
 class TNotes : public TNoteBase {
-public:
+  public:
     TNotes() : TNoteBase("NOTE", 5) {}
 };
 class TSevenCharNote : public TNoteBase {};
 // An introduction section of type instruction; the loader sets its heading from the section.
 class TInstruction : public TNoteBase {
-public:
+  public:
     TInstruction() : TNoteBase("", 2) {}
 };
 
 // One exception rule: the seventh character is not allowed for a code whose character at
 // zero-based index FCodePos (4..6, point included) is FCodeVal.
 class TCharDefExcption {
-public:
+  public:
     int FCodePos = 0;
     QChar FCodeVal;
 };
 
 // One allowed seventh character with its meaning and the positions that forbid it.
 class TCharDef {
-public:
+  public:
     QString FChar;
     QString FDesc;
     TOwningList<TCharDefExcption> FDefExceptionList;
@@ -99,12 +99,12 @@ public:
 
 // The seventh characters allowed below a code, in document order.
 class TSevenCharDef : public TItemBase {
-public:
+  public:
     TOwningList<TCharDef> FDefList;
 };
 
 class TVisRange {
-public:
+  public:
     QString FVisMax; // "maximum less than", e.g. 6/18
     QString FVisMin; // "minimum equal to or better than", e.g. 6/60
 };
@@ -112,13 +112,13 @@ public:
 // One numbered category of the visual impairment table: at most three acuity ranges; slots
 // beyond the ranges present stay empty.
 class TVisCategory {
-public:
+  public:
     int FValue = 0;
     std::array<std::unique_ptr<TVisRange>, 3> VisRanges;
 };
 
 class TVisualImpairment : public TItemBase {
-public:
+  public:
     TOwningList<TVisCategory> FVisCategoryList;
     // Printed height of the table: a constant 18 lines, whatever it holds.
     int GetTextLines() const { return 18; }
@@ -126,21 +126,21 @@ public:
 
 // Name, range and notes shared by chapters and sections.
 class TChapterInfo {
-public:
+  public:
     QString FName;  // description without its trailing range
     QString FScope; // the range in parentheses, e.g. (A00-B99)
     TOwningList<TItemBase> FItemList;
 };
 
 class TIntroduction {
-public:
+  public:
     QString FTitle;
     QString FSubTitle;
     TOwningList<TInstruction> FInstructionList;
 };
 
 class TChapter {
-public:
+  public:
     TChapterInfo FInfo;
     TOwningList<TSubChapter> FSubList;
 
@@ -150,7 +150,7 @@ public:
 };
 
 class TSubChapter {
-public:
+  public:
     explicit TSubChapter(TChapter* AChapter) : FChapter(AChapter) {}
     TChapterInfo FInfo;
     TChapter* FChapter;
@@ -163,7 +163,7 @@ public:
 // One code of any level. FLevel is 0 for a category and one more per level below; every
 // level below a category shares the category's section.
 class TCodeInfo {
-public:
+  public:
     TCodeInfo(TSubChapter* ASubChapter, TCodeInfo* AParent, int ALevel)
         : FSubChapter(ASubChapter), FParent(AParent), FLevel(ALevel) {}
 

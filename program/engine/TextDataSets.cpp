@@ -23,7 +23,9 @@ std::string ReadDataSetBytes(TDataSet AId) {
 }
 
 // Inflates a data set's stream (released right after) into its lines.
-QStringList ReadDataSetLines(TDataSet AId) { return SplitTextLines(ReadDataSetBytes(AId)); }
+QStringList ReadDataSetLines(TDataSet AId) {
+    return SplitTextLines(ReadDataSetBytes(AId));
+}
 
 // Visits the lines SplitTextLines gives, one at a time, without holding the decoded text and
 // all its lines at once: a UTF-8 document is decoded line by line (CR and LF never occur inside
@@ -111,7 +113,8 @@ template <class R, class F> void ForEachDataSetLine(TDataSet AId, R AReserve, F 
 QStringList SplitAtCommas(const QString& ALine) {
     QStringList fields = ALine.split(QLatin1Char(','));
     for (QString& field : fields)
-        if (field.size() >= 2 && field.front() == QLatin1Char('"') && field.back() == QLatin1Char('"'))
+        if (field.size() >= 2 && field.front() == QLatin1Char('"') &&
+            field.back() == QLatin1Char('"'))
             field = field.mid(1, field.size() - 2);
     return fields;
 }
@@ -121,7 +124,7 @@ bool IsContinuation(const QString& ALine) {
 }
 
 class TKeywordLineParser {
-public:
+  public:
     TKeywordLineParser(TKeywordListBuilder& ALists, bool ACategoryOnly, bool AMultiWordOnly,
                        bool ACapitalize)
         : FLists(ALists), FCategoryOnly(ACategoryOnly), FMultiWordOnly(AMultiWordOnly),
@@ -132,7 +135,9 @@ public:
             return;
         if (IsContinuation(ALine)) {
             if (!FCurrent) {
-                ShowLoaderMessage(QStringLiteral("Invalid line %1 (no code definition): %2").arg(ALineNumber).arg(ALine));
+                ShowLoaderMessage(QStringLiteral("Invalid line %1 (no code definition): %2")
+                                      .arg(ALineNumber)
+                                      .arg(ALine));
                 return;
             }
             for (const QStringView field : QStringView(ALine).split(QLatin1Char(',')))
@@ -143,7 +148,9 @@ public:
         if (d <= 3)
             return;
         if (d > 4 && ALine[3] != QLatin1Char('.')) {
-            ShowLoaderMessage(QStringLiteral("Invalid line %1 (error code definition): %2").arg(ALineNumber).arg(ALine));
+            ShowLoaderMessage(QStringLiteral("Invalid line %1 (error code definition): %2")
+                                  .arg(ALineNumber)
+                                  .arg(ALine));
             return;
         }
         const QString code = FCategoryOnly ? ALine.left(3) : ALine.left(d - 1);
@@ -153,7 +160,7 @@ public:
             AddKeyword(field, true);
     }
 
-private:
+  private:
     void AddKeyword(QStringView AField, bool AOnCodeLine) {
         const QStringView trimmed = TrimControlView(AField);
         if (trimmed.isEmpty())
@@ -182,10 +189,12 @@ QStringList SplitTextLines(const std::string& ABytes) {
                                (ABytes[0] == '\xFE' && ABytes[1] == '\xFF'))) {
         QStringDecoder decoder(ABytes[0] == '\xFF' ? QStringConverter::Utf16LE
                                                    : QStringConverter::Utf16BE);
-        text = decoder(QByteArrayView(ABytes.data() + 2, static_cast<qsizetype>(ABytes.size() - 2)));
+        text =
+            decoder(QByteArrayView(ABytes.data() + 2, static_cast<qsizetype>(ABytes.size() - 2)));
     } else {
         const std::size_t skip = ABytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-        text = QString::fromUtf8(ABytes.data() + skip, static_cast<qsizetype>(ABytes.size() - skip));
+        text =
+            QString::fromUtf8(ABytes.data() + skip, static_cast<qsizetype>(ABytes.size() - skip));
     }
     QStringList lines;
     qsizetype start = 0;
@@ -213,7 +222,9 @@ void ClearCodeKeywords() {
     KeywordRefList->clear();
 }
 
-unsigned CodeKeywordsGeneration() { return gCodeKeywordsGeneration.load(std::memory_order_acquire); }
+unsigned CodeKeywordsGeneration() {
+    return gCodeKeywordsGeneration.load(std::memory_order_acquire);
+}
 
 TCodeKeywords* FindCodeKeywords(const QString& ACode) {
     if (!CodeKeywordsList)
@@ -230,7 +241,8 @@ void AddKeywordRef(const QString& AKeyword) {
     qsizetype lo = 0, hi = static_cast<qsizetype>(list.size()) - 1, insertAt = 0;
     while (lo <= hi) {
         const qsizetype mid = (lo + hi) / 2;
-        const int order = key.compare(list[static_cast<std::size_t>(mid)]->FUpperKey, Qt::CaseSensitive);
+        const int order =
+            key.compare(list[static_cast<std::size_t>(mid)]->FUpperKey, Qt::CaseSensitive);
         if (order == 0) {
             ++list[static_cast<std::size_t>(mid)]->FRefCount;
             return;
@@ -279,7 +291,8 @@ void ParseCodeKeywordLines(const QStringList& ALines, bool ACategoryOnly, bool A
     }
 }
 
-void LoadCodeKeywords(const QString& APath, bool ACategoryOnly, bool AMultiWordOnly, bool ACapitalize) {
+void LoadCodeKeywords(const QString& APath, bool ACategoryOnly, bool AMultiWordOnly,
+                      bool ACapitalize) {
     CreateGlobalContainers();
     WriteState(KeywordLoadState, LoadRunning);
     QStringList lines;
@@ -313,7 +326,10 @@ void LoadShortDescriptions() {
                 map.Append(TrimControlView(QStringView(line).left(8)), QStringView(line).mid(10));
         });
     for (const QString& code : map.Commit())
-        ShowLoaderMessage(QStringLiteral("Duplicate code %1 in the short descriptions: the first description is kept").arg(code));
+        ShowLoaderMessage(
+            QStringLiteral(
+                "Duplicate code %1 in the short descriptions: the first description is kept")
+                .arg(code));
     WriteState(ShortDescLoadState, LoadDone);
 }
 

@@ -16,7 +16,8 @@ void LoadSpecialKeywords();
 // Fills CodeKeywordsList and KeywordRefList from the "CodeKeywords" data set and drives
 // KeywordLoadState (1 while reading, 2 at the end). APath names the keyword file a reload reads
 // when the embedded data set has already been consumed; empty then means nothing to read.
-void LoadCodeKeywords(const QString& APath, bool ACategoryOnly, bool AMultiWordOnly, bool ACapitalize);
+void LoadCodeKeywords(const QString& APath, bool ACategoryOnly, bool AMultiWordOnly,
+                      bool ACapitalize);
 
 // Parses keyword-file lines into the two lists (the loader's line walk, for any source).
 void ParseCodeKeywordLines(const QStringList& ALines, bool ACategoryOnly, bool AMultiWordOnly,

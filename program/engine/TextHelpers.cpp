@@ -64,7 +64,9 @@ bool IsAscii(const QString& AStr) {
     return true;
 }
 
-bool IsApostrophe(QChar AChar) { return AChar == QLatin1Char('\'') || AChar == QChar(0x2019); }
+bool IsApostrophe(QChar AChar) {
+    return AChar == QLatin1Char('\'') || AChar == QChar(0x2019);
+}
 
 namespace {
 bool IsWordEnd(const QString& AText, qsizetype AAt) {

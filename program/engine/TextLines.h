@@ -2,8 +2,8 @@
 //
 // Reading: a leading byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one the
 // bytes are UTF-8, and a file that is not a valid text of its encoding is read as Latin-1 so
-// that no byte is lost or replaced (TextDecoding.h). Lines end at CR LF, CR or LF; a line break at the very end does not add an
-// empty last line.
+// that no byte is lost or replaced (TextDecoding.h). Lines end at CR LF, CR or LF; a line break at
+// the very end does not add an empty last line.
 //
 // Writing: UTF-8 without a byte-order mark (unless the text itself begins with U+FEFF, which
 // would otherwise read as one), every line (the last included) ended by CR LF. The

@@ -17,8 +17,12 @@ void SleepWhileLoading(const TLoadState& AState) {
 }
 } // namespace
 
-void SetWaitingHooks(TWaitingHooks* AHooks) { gHooks = AHooks; }
-TWaitingHooks* WaitingHooks() { return gHooks; }
+void SetWaitingHooks(TWaitingHooks* AHooks) {
+    gHooks = AHooks;
+}
+TWaitingHooks* WaitingHooks() {
+    return gHooks;
+}
 
 TWaitForDataSet::TWaitForDataSet(const TLoadState& AState) {
     if (!IsLoading(AState))
@@ -35,4 +39,6 @@ TWaitForDataSet::~TWaitForDataSet() {
         gHooks->HideWaitingDialog();
 }
 
-void WaitWhileLoading(const TLoadState& AState) { SleepWhileLoading(AState); }
+void WaitWhileLoading(const TLoadState& AState) {
+    SleepWhileLoading(AState);
+}

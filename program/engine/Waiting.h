@@ -7,7 +7,7 @@
 #include "engine/LoadState.h"
 
 class TWaitingHooks {
-public:
+  public:
     virtual ~TWaitingHooks() = default;
     // Shows the waiting dialog and lets it paint once.
     virtual void ShowWaitingDialog() = 0;
@@ -27,14 +27,14 @@ TWaitingHooks* WaitingHooks();
 // after the work that needed the data set. In any other state nothing is shown and nothing
 // waits. The value the state ends with is not looked at.
 class TWaitForDataSet {
-public:
+  public:
     explicit TWaitForDataSet(const TLoadState& AState);
     ~TWaitForDataSet();
     TWaitForDataSet(const TWaitForDataSet&) = delete;
     TWaitForDataSet& operator=(const TWaitForDataSet&) = delete;
     bool ShowedDialog() const { return FShowedDialog; }
 
-private:
+  private:
     bool FShowedDialog = false;
 };
 

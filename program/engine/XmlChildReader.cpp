@@ -190,7 +190,8 @@ void TXmlChildReader::ReadProlog() {
         }
         const std::size_t at = static_cast<std::size_t>(found - FText.get());
         // A document type declaration has a grammar of its own: such a document is read whole.
-        if (FFilled - at >= 4 && FText[at + 1] == '!' && !StartsWith(FText.get(), at, FFilled, "<!--"))
+        if (FFilled - at >= 4 && FText[at + 1] == '!' &&
+            !StartsWith(FText.get(), at, FFilled, "<!--"))
             return ReadWholeDocument();
         std::size_t next = 0;
         const TToken token = ScanMarkup(FText.get(), at, FFilled, next);
@@ -289,8 +290,8 @@ pugi::xml_node TXmlChildReader::Next() {
     if (FPhase == TPhase::Prolog)
         ReadProlog();
     if (FPhase == TPhase::WholeDocument) {
-        FWholeChild = FWholeChild ? FWholeChild.next_sibling()
-                                  : FDocument.document_element().first_child();
+        FWholeChild =
+            FWholeChild ? FWholeChild.next_sibling() : FDocument.document_element().first_child();
         while (FWholeChild && FWholeChild.type() != pugi::node_element)
             FWholeChild = FWholeChild.next_sibling();
         return FWholeChild;

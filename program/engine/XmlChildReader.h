@@ -22,7 +22,7 @@
 #include <memory>
 
 class TXmlChildReader {
-public:
+  public:
     // AStream must outlive the reader; null reads as a missing data set (Next throws).
     explicit TXmlChildReader(const TResourceStream* AStream);
     ~TXmlChildReader();
@@ -34,7 +34,7 @@ public:
     // std::runtime_error on a malformed document or a damaged, truncated stream.
     pugi::xml_node Next();
 
-private:
+  private:
     enum class TPhase { Prolog, InRoot, Done, WholeDocument };
 
     bool Refill();
@@ -49,10 +49,10 @@ private:
     std::unique_ptr<TDataSetReader> FSource;
     std::unique_ptr<char[]> FText;
     std::size_t FCapacity = 0;
-    std::size_t FFilled = 0;   // bytes of text in FText
-    std::size_t FScan = 0;     // where scanning goes on, always at a token boundary
-    std::size_t FChild = 0;    // start of the child being scanned (depth above 1)
-    int FDepth = 0;            // 1 between the root's children
+    std::size_t FFilled = 0; // bytes of text in FText
+    std::size_t FScan = 0;   // where scanning goes on, always at a token boundary
+    std::size_t FChild = 0;  // start of the child being scanned (depth above 1)
+    int FDepth = 0;          // 1 between the root's children
     TPhase FPhase = TPhase::Prolog;
     std::string FRootName;
     pugi::xml_document FDocument;

@@ -31,7 +31,8 @@ void RemoveStaleEntries(const QString& ACacheFolder, const QString& AKeep) {
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         const bool otherIndex = name.startsWith(kEntryPrefix) && name != AKeep;
-        const bool oldBuild = name.startsWith(kBuildPrefix) && entry.lastModified().toUTC() < hourAgo;
+        const bool oldBuild =
+            name.startsWith(kBuildPrefix) && entry.lastModified().toUTC() < hourAgo;
         if (otherIndex || oldBuild)
             QDir(entry.absoluteFilePath()).removeRecursively();
     }
@@ -52,7 +53,9 @@ std::unique_ptr<TFindIndex> OpenCached(const QString& AFolder, const QString& AK
 }
 } // namespace
 
-QString FindCacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache") + QStringLiteral("/tabulon/find"); }
+QString FindCacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache") + QStringLiteral("/tabulon/find");
+}
 
 QString FindIndexKey() {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -98,8 +101,9 @@ TFindIndexOutcome OpenOrBuildFindIndex(const QString& ACacheFolder, const QStrin
         return inMemory(reason);
     const QString buildFolder =
         ACacheFolder + QLatin1Char('/') + kBuildPrefix + AKey +
-        QStringLiteral("-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                     QLatin1Char('0'));
+        QStringLiteral("-%1-%2")
+            .arg(::getpid())
+            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     QString error;
     if (!TFindIndex::WriteFolder(*documents, buildFolder, AKey, error)) {
         QDir(buildFolder).removeRecursively();

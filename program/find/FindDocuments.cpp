@@ -11,7 +11,7 @@ namespace {
 // Builds the documents; keeps the code -> document table that the index and table entries
 // are resolved through.
 class TDocumentCollector {
-public:
+  public:
     explicit TDocumentCollector(std::vector<TFindDocument>& ADocuments) : FDocuments(ADocuments) {}
 
     void AddTabular(const TChapterList& AChapters, const TShortDescMap* AShort) {
@@ -35,7 +35,7 @@ public:
                 AddTableTerm(*term, {}, AColumns);
     }
 
-private:
+  private:
     std::vector<TFindDocument>& FDocuments;
     const TShortDescMap* FShort = nullptr;
     QHash<QString, std::size_t> FByCode;
@@ -94,7 +94,6 @@ private:
         }
     }
 
-
     void AddCode(const TCodeInfo& ACode, const TCodeInfo& ACategory) {
         const bool needsSeventh = ACode.FSubCodeList.empty() && ACode.Get7CharDef();
         const std::size_t self =
@@ -150,7 +149,6 @@ private:
         return title.simplified();
     }
 
-
     // The path of index titles down to a term: the terms above without their non-essential
     // modifiers (those describe the term they stand on, not its sub-terms), the term with them.
     static QString PathText(const QStringList& AAbove, const TTerm& ATerm) {
@@ -180,7 +178,8 @@ private:
             const TTerm* referred = FindReferredTerm(*see);
             if (!referred)
                 continue;
-            const int weight = PathWeight(see == &ATerm.FSee ? FindWeightSee : FindWeightSeeAlso, ATerm);
+            const int weight =
+                PathWeight(see == &ATerm.FSee ? FindWeightSee : FindWeightSeeAlso, ATerm);
             for (const std::size_t target : TargetsOf(*referred))
                 AddText(target, path, weight, names);
         }
@@ -208,8 +207,9 @@ private:
     const TTitleWords& TitleWordsOf(const TTerm& ATerm) const {
         auto found = FTitleWords.constFind(&ATerm);
         if (found == FTitleWords.constEnd())
-            found = FTitleWords.insert(&ATerm, {ReferenceWords(ATerm.FTitle),
-                                                ReferenceWords(ATerm.FTitle.section(QLatin1Char(','), 0, 0))});
+            found = FTitleWords.insert(
+                &ATerm, {ReferenceWords(ATerm.FTitle),
+                         ReferenceWords(ATerm.FTitle.section(QLatin1Char(','), 0, 0))});
         return *found;
     }
 
@@ -296,7 +296,8 @@ private:
             if (cell.isEmpty() || cell.startsWith(QLatin1Char('-')))
                 continue;
             if (const auto target = Resolve(cell))
-                AddText(*target, path + QLatin1Char(' ') + AColumns.value(static_cast<qsizetype>(column)),
+                AddText(*target,
+                        path + QLatin1Char(' ') + AColumns.value(static_cast<qsizetype>(column)),
                         PathWeight(FindWeightTableCell, ATerm));
         }
         for (const auto& sub : ATerm.FSubTermList)
@@ -331,8 +332,8 @@ const QStringList& DrugColumnTexts() {
 
 const QStringList& NeoplasmColumnTexts() {
     static const QStringList columns{
-        QStringLiteral("malignant primary"),   QStringLiteral("malignant secondary"),
-        QStringLiteral("carcinoma in situ"),   QStringLiteral("benign"),
+        QStringLiteral("malignant primary"),  QStringLiteral("malignant secondary"),
+        QStringLiteral("carcinoma in situ"),  QStringLiteral("benign"),
         QStringLiteral("uncertain behavior"), QStringLiteral("unspecified behavior"),
     };
     return columns;

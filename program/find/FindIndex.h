@@ -29,11 +29,11 @@ struct TFindResult {
     QString Query;     // as typed
     QString Corrected; // the query with unknown words replaced by their correction, or empty
     QList<TFindHit> Hits;
-    QString Error;     // a failure of the index itself (a damaged file); Hits is then empty
+    QString Error; // a failure of the index itself (a damaged file); Hits is then empty
 };
 
 class TFindIndex {
-public:
+  public:
     ~TFindIndex();
     TFindIndex(const TFindIndex&) = delete;
     TFindIndex& operator=(const TFindIndex&) = delete;
@@ -60,7 +60,7 @@ public:
 
     struct TImpl; // the database behind it (FindIndexImpl.h)
 
-private:
+  private:
     explicit TFindIndex(std::unique_ptr<TImpl> AImpl);
     std::unique_ptr<TImpl> FImpl;
 };

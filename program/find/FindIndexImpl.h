@@ -14,10 +14,10 @@
 // The English stem of a word as FindWords reads it, remembered once made (the same words come
 // back again and again). One object serves one thread.
 class TFindStemmer {
-public:
+  public:
     std::string StemOf(const QString& AWord) const;
 
-private:
+  private:
     Xapian::Stem FStemmer{"english"};
     mutable QHash<QString, std::string> FCache;
 };

@@ -14,13 +14,15 @@ namespace {
 std::unique_ptr<TFindIndex> gIndex;
 TFindIndexOrigin gOrigin = TFindIndexOrigin::Failed;
 
-bool Stopped() { return ReadState(FindIndexLoadState) == LoadStopRequested; }
+bool Stopped() {
+    return ReadState(FindIndexLoadState) == LoadStopRequested;
+}
 
 // Waits, without serving any window, until the data sets the documents come from have loaded.
 bool WaitForSources() {
-    for (const TLoadState* state : {&TabularLoadState, &DiseaseIndexLoadState,
-                                    &ExternalIndexLoadState, &DrugTableLoadState,
-                                    &NeoplasmTableLoadState, &ShortDescLoadState}) {
+    for (const TLoadState* state :
+         {&TabularLoadState, &DiseaseIndexLoadState, &ExternalIndexLoadState, &DrugTableLoadState,
+          &NeoplasmTableLoadState, &ShortDescLoadState}) {
         while (IsLoading(*state)) {
             if (Stopped())
                 return false;
@@ -61,12 +63,15 @@ void RunJob(const QString& ACacheFolder) {
 void StartFindIndexJob(const QString& ACacheFolder) {
     WriteState(FindIndexLoadState, LoadRunning);
     gIndex.reset();
-    AddBuildThread(std::make_unique<TBuildThread>(FindIndexJob, [ACacheFolder] { RunJob(ACacheFolder); }),
-                   &FindIndexLoadState);
+    AddBuildThread(
+        std::make_unique<TBuildThread>(FindIndexJob, [ACacheFolder] { RunJob(ACacheFolder); }),
+        &FindIndexLoadState);
 }
 
 TFindIndex* FindIndex() {
     return ReadState(FindIndexLoadState) == LoadDone ? gIndex.get() : nullptr;
 }
 
-TFindIndexOrigin FindIndexOrigin() { return gOrigin; }
+TFindIndexOrigin FindIndexOrigin() {
+    return gOrigin;
+}

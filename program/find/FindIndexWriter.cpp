@@ -65,7 +65,7 @@ using TTextTerms = std::vector<std::string>;
 // Turns documents into Xapian documents and counts the words for the spelling table. Runs on a
 // thread of its own while the database takes the documents it made.
 class TDocumentMaker {
-public:
+  public:
     TDocumentMaker() { FTexts.reserve(1 << 20); }
 
     Xapian::Document Make(const TFindDocument& ASource) {
@@ -88,7 +88,7 @@ public:
     // How many distinct texts hold each word: the frequency the speller ranks corrections by.
     const QHash<QString, int>& SpellingWords() const { return FSpelling; }
 
-private:
+  private:
     TFindStemmer FWords; // for this thread alone
     std::unordered_map<QString, TTextTerms> FTexts;
     QHash<QString, int> FSpelling;
@@ -108,15 +108,17 @@ private:
 };
 
 // Adds ADocuments[ABegin, AEnd) and the spelling table of their words to ADatabase.
-void WriteDocuments(Xapian::WritableDatabase& ADatabase, const std::vector<TFindDocument>& ADocuments,
-                    std::size_t ABegin, std::size_t AEnd) {
+void WriteDocuments(Xapian::WritableDatabase& ADatabase,
+                    const std::vector<TFindDocument>& ADocuments, std::size_t ABegin,
+                    std::size_t AEnd) {
     TDocumentMaker maker;
     for (std::size_t i = ABegin; i < AEnd; ++i)
         ADatabase.add_document(maker.Make(ADocuments[i]));
     try {
         const QHash<QString, int>& spelling = maker.SpellingWords();
         for (auto it = spelling.cbegin(); it != spelling.cend(); ++it)
-            ADatabase.add_spelling(it.key().toStdString(), static_cast<Xapian::termcount>(it.value()));
+            ADatabase.add_spelling(it.key().toStdString(),
+                                   static_cast<Xapian::termcount>(it.value()));
     } catch (const Xapian::UnimplementedError&) {
         // Xapian's own memory backend keeps no spelling table: no corrections then.
     }
@@ -131,7 +133,8 @@ std::string ShardPath(const QString& AFolder, int AShard) {
 Xapian::Database OpenShards(const QString& AFolder) {
     Xapian::Database database(ShardPath(AFolder, 0), Xapian::DB_BACKEND_GLASS);
     for (int shard = 1; shard < FindLayout::Shards; ++shard)
-        database.add_database(Xapian::Database(ShardPath(AFolder, shard), Xapian::DB_BACKEND_GLASS));
+        database.add_database(
+            Xapian::Database(ShardPath(AFolder, shard), Xapian::DB_BACKEND_GLASS));
     return database;
 }
 
@@ -176,7 +179,8 @@ bool TFindIndex::WriteFolder(const std::vector<TFindDocument>& ADocuments, const
     std::array<QString, FindLayout::Shards> errors;
     std::vector<std::thread> writers;
     for (int shard = 1; shard < FindLayout::Shards; ++shard)
-        writers.emplace_back([&, shard] { WriteShard(ADocuments, AFolder, shard, AKey, errors[shard]); });
+        writers.emplace_back(
+            [&, shard] { WriteShard(ADocuments, AFolder, shard, AKey, errors[shard]); });
     WriteShard(ADocuments, AFolder, 0, AKey, errors[0]);
     for (std::thread& writer : writers)
         writer.join();
@@ -188,13 +192,15 @@ bool TFindIndex::WriteFolder(const std::vector<TFindDocument>& ADocuments, const
     return true;
 }
 
-std::unique_ptr<TFindIndex> TFindIndex::BuildInMemory(const std::vector<TFindDocument>& ADocuments) {
+std::unique_ptr<TFindIndex>
+TFindIndex::BuildInMemory(const std::vector<TFindDocument>& ADocuments) {
     auto impl = std::make_unique<TImpl>();
     impl->InMemory = true;
     // A private folder on the memory file system (else the temporary folder), removed with the
     // index, keeps everything an index on disk has, the spelling table included.
     for (const QString& base : {QStringLiteral("/dev/shm"), QDir::tempPath()}) {
-        auto folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tabulon-find-XXXXXX"));
+        auto folder =
+            std::make_unique<QTemporaryDir>(base + QStringLiteral("/tabulon-find-XXXXXX"));
         if (!folder->isValid())
             continue;
         const QString path = folder->filePath(QStringLiteral("index"));
@@ -248,5 +254,9 @@ std::unique_ptr<TFindIndex> TFindIndex::OpenFolder(const QString& AFolder, const
     return nullptr;
 }
 
-int TFindIndex::DocumentCount() const { return static_cast<int>(FImpl->Database.get_doccount()); }
-bool TFindIndex::InMemory() const { return FImpl->InMemory; }
+int TFindIndex::DocumentCount() const {
+    return static_cast<int>(FImpl->Database.get_doccount());
+}
+bool TFindIndex::InMemory() const {
+    return FImpl->InMemory;
+}

@@ -16,11 +16,11 @@ constexpr Xapian::termcount kPrefixExpansions = 40;
 
 // One part of a word query: a word, or a run of words that a synonym entry names.
 struct TQueryPart {
-    QStringList Words;            // as read from the query
+    QStringList Words; // as read from the query
     const TFindSynonym* Synonym = nullptr;
-    bool Partial = false;         // the last word, still being typed
-    QString Correction;           // the spelling correction used instead, if any
-    bool Unknown = false;         // neither the index nor the speller knows it
+    bool Partial = false; // the last word, still being typed
+    QString Correction;   // the spelling correction used instead, if any
+    bool Unknown = false; // neither the index nor the speller knows it
 
     // The words searched for: the correction when there is one.
     QStringList Searched() const { return Correction.isEmpty() ? Words : QStringList{Correction}; }
@@ -81,7 +81,8 @@ bool ListCodes(const Xapian::Database& ADatabase, const QString& AKey, Xapian::d
         below.set_sort_by_value(FindLayout::CodeSlot, false);
         below.set_collapse_key(FindLayout::GroupSlot);
         const Xapian::MSet codes = below.get_mset(0, ALimit + 1);
-        for (auto it = codes.begin(); it != codes.end() && AHits.size() < static_cast<qsizetype>(ALimit); ++it) {
+        for (auto it = codes.begin();
+             it != codes.end() && AHits.size() < static_cast<qsizetype>(ALimit); ++it) {
             if (*it == exact)
                 continue;
             TFindHit hit = FindLayout::HitOf(it.get_document().get_data());
@@ -191,16 +192,19 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
                 expandedStems.push_back(FImpl->Stems.StemOf(word));
         }
         std::vector<Xapian::Query> names;
-        for (const std::string& term : {FindLayout::NameTerm(typedStems), FindLayout::NameTerm(expandedStems)})
+        for (const std::string& term :
+             {FindLayout::NameTerm(typedStems), FindLayout::NameTerm(expandedStems)})
             if (!term.empty() && database.term_exists(term))
                 names.emplace_back(term);
         const auto withNames = [&](const Xapian::Query& AWords) {
             return names.empty() ? AWords
                                  : Xapian::Query(Xapian::Query::OP_AND_MAYBE, AWords,
-                                                 Xapian::Query(Xapian::Query::OP_OR, names.begin(), names.end()));
+                                                 Xapian::Query(Xapian::Query::OP_OR, names.begin(),
+                                                               names.end()));
         };
 
-        if (std::any_of(parts.begin(), parts.end(), [](const TQueryPart& APart) { return !APart.Correction.isEmpty(); })) {
+        if (std::any_of(parts.begin(), parts.end(),
+                        [](const TQueryPart& APart) { return !APart.Correction.isEmpty(); })) {
             QStringList corrected;
             for (const TQueryPart& part : parts)
                 corrected << part.Searched();
@@ -231,7 +235,8 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
         const qsizetype allWords = result.Hits.size();
         if (result.Hits.size() < static_cast<qsizetype>(limit) && required.size() > 1)
             take(withNames(Xapian::Query(Xapian::Query::OP_OR, required.begin(), required.end())));
-        PutGeneralCodeFirst(result.Hits, std::min<qsizetype>(allWords, 10), expandedStems, FImpl->Stems);
+        PutGeneralCodeFirst(result.Hits, std::min<qsizetype>(allWords, 10), expandedStems,
+                            FImpl->Stems);
     } catch (const Xapian::Error& error) {
         result.Hits.clear();
         result.Error = QString::fromStdString(error.get_description());

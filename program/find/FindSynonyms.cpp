@@ -28,7 +28,9 @@ std::vector<TFindSynonym> ParseFindSynonyms(const QString& AText, QStringList* A
     return synonyms;
 }
 
-QString FindSynonymText() { return QString::fromUtf8(kFindSynonymText); }
+QString FindSynonymText() {
+    return QString::fromUtf8(kFindSynonymText);
+}
 
 const std::vector<TFindSynonym>& FindSynonyms() {
     static const std::vector<TFindSynonym> synonyms = ParseFindSynonyms(FindSynonymText());

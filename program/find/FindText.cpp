@@ -18,7 +18,8 @@ QStringList FindWords(const QString& AText) {
     // the joined word after its parts.
     QString beforeHyphen;
     const auto isLetters = [](const QString& AWord) {
-        return std::all_of(AWord.begin(), AWord.end(), [](QChar AChar) { return AChar.isLetter(); });
+        return std::all_of(AWord.begin(), AWord.end(),
+                           [](QChar AChar) { return AChar.isLetter(); });
     };
     const auto flush = [&] {
         if (!word.isEmpty()) {
@@ -66,10 +67,10 @@ QStringList FindWords(const QString& AText) {
 bool IsFindStopWord(const QString& AWord) {
     static const QSet<QString> stopWords = [] {
         QSet<QString> set;
-        for (const char* word : {"a", "an", "and", "are", "as", "at", "be", "by", "for", "from",
-                                 "in", "into", "is", "it", "its", "of", "on", "or", "the", "to",
-                                 "with", "without", "w", "due", "other", "than", "that", "this",
-                                 "which", "these", "such", "s"})
+        for (const char* word : {"a",     "an",   "and",  "are",  "as",    "at",      "be",   "by",
+                                 "for",   "from", "in",   "into", "is",    "it",      "its",  "of",
+                                 "on",    "or",   "the",  "to",   "with",  "without", "w",    "due",
+                                 "other", "than", "that", "this", "which", "these",   "such", "s"})
             set.insert(QString::fromLatin1(word));
         return set;
     }();

@@ -26,10 +26,12 @@ QString XdgFolder(const char* AXdgVariable, const char* AXdgDefault) {
     const QString value = qEnvironmentVariable(AXdgVariable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return WithoutTrailingSlash(value);
-    return WithoutTrailingSlash(QDir::homePath() + QLatin1Char('/') + QString::fromLatin1(AXdgDefault));
+    return WithoutTrailingSlash(QDir::homePath() + QLatin1Char('/') +
+                                QString::fromLatin1(AXdgDefault));
 }
 
-QString EnvironmentFolder(const char* AVariable, const char* AXdgVariable, const char* AXdgDefault) {
+QString EnvironmentFolder(const char* AVariable, const char* AXdgVariable,
+                          const char* AXdgDefault) {
     const QString value = qEnvironmentVariable(AVariable);
     return value.isEmpty() ? XdgFolder(AXdgVariable, AXdgDefault) : WithoutTrailingSlash(value);
 }

@@ -70,7 +70,9 @@ int DigitValue(QChar AChar, int ABase) {
     return -1;
 }
 
-bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& A, const QString& B) {
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
 
 struct TSectionSpan {
     qsizetype Header = -1; // index of the header line
@@ -108,7 +110,8 @@ std::optional<QString> ReadProfileString(const QString& AFile, const QString& AS
         const std::optional<QString> key = KeyOf(ini->Lines[i], &value);
         if (!key || !SameName(*key, AKey))
             continue;
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        if (value.size() >= 2 &&
+            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
             value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         return value;
@@ -144,7 +147,8 @@ std::optional<int> ParseProfileInt(const QString& AValue) {
     return negative ? static_cast<int>(0u - value) : static_cast<int>(value);
 }
 
-int ReadProfileInt(const QString& AFile, const QString& ASection, const QString& AKey, int ADefault) {
+int ReadProfileInt(const QString& AFile, const QString& ASection, const QString& AKey,
+                   int ADefault) {
     const std::optional<QString> value = ReadProfileString(AFile, ASection, AKey);
     if (!value)
         return ADefault;
@@ -194,7 +198,8 @@ bool WriteProfileString(const QString& AFile, const QString& ASection, const QSt
         file.cancelWriting();
     if (!ok && AError)
         // A write cut short by the system (a full disk) leaves the device without an error.
-        *AError = file.error() == QFileDevice::NoError ? QStringLiteral("not all bytes could be written")
-                                                       : file.errorString();
+        *AError = file.error() == QFileDevice::NoError
+                      ? QStringLiteral("not all bytes could be written")
+                      : file.errorString();
     return ok;
 }

@@ -18,7 +18,8 @@ std::optional<QString> ReadProfileString(const QString& AFile, const QString& AS
 // An integer value: decimal with an optional sign, or hexadecimal when the value has three or
 // more characters and begins with 0x or 0X. Digits are read up to the first other character
 // ("12abc" is 12); a value that starts with no digit at all reads as ADefault.
-int ReadProfileInt(const QString& AFile, const QString& ASection, const QString& AKey, int ADefault);
+int ReadProfileInt(const QString& AFile, const QString& ASection, const QString& AKey,
+                   int ADefault);
 
 // Parses a profile integer as ReadProfileInt does; nothing when the text holds no number.
 std::optional<int> ParseProfileInt(const QString& AValue);

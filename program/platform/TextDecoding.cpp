@@ -7,7 +7,8 @@
 namespace {
 std::optional<QString> DecodeStrictly(QStringConverter::Encoding AEncoding, QByteArrayView ABytes) {
     // The caller has taken off the one byte-order mark it looked at; a further U+FEFF is text.
-    QStringDecoder decoder(AEncoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(AEncoding, QStringConverter::Flag::Stateless |
+                                          QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder(ABytes);
     if (decoder.hasError() || !text.isValidUtf16())
         return std::nullopt;

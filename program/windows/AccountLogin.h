@@ -29,7 +29,7 @@ inline constexpr int NewAccount = 1;
 class TFormAccountLogin : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // AAccounts: the accounts to choose from and to check new names against; AFolder: the
     // account folder (a new name whose file is already there is refused too).
     TFormAccountLogin(TMessageService& AMessages, const TAccountList& AAccounts,
@@ -50,10 +50,10 @@ public:
 
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* AEvent) override;
 
-private:
+  private:
     void Button1Click();
     void Refuse(const QString& AText, QWidget* AFocus);
     bool CheckNewAccount();

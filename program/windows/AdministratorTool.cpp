@@ -29,7 +29,7 @@ namespace {
 
 // The wait cursor while an operation runs; they block the window, some for seconds.
 class TBusyCursor {
-public:
+  public:
     TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
     TBusyCursor(const TBusyCursor&) = delete;
@@ -69,14 +69,15 @@ TfrmAdministratorTool::TfrmAdministratorTool(TMessageService& AMessages, QWidget
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+    OpenDialog1->setNameFilters(
+        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
     const std::pair<QPushButton*, QLineEdit*> browse[] = {
-        {ui.Button1, Edit1},   {ui.Button2, Edit2},   {ui.Button3, Edit3},   {ui.Button17, Edit11},
-        {ui.Button5, Edit4},   {ui.Button8, Edit6},   {ui.Button18, Edit12}, {ui.Button19, Edit13},
-        {ui.Button9, Edit7},   {ui.Button12, Edit8},  {ui.Button20, Edit14}, {ui.Button6, Edit5},
+        {ui.Button1, Edit1}, {ui.Button2, Edit2},  {ui.Button3, Edit3},   {ui.Button17, Edit11},
+        {ui.Button5, Edit4}, {ui.Button8, Edit6},  {ui.Button18, Edit12}, {ui.Button19, Edit13},
+        {ui.Button9, Edit7}, {ui.Button12, Edit8}, {ui.Button20, Edit14}, {ui.Button6, Edit5},
     };
     for (const auto& [button, edit] : browse)
         connect(button, &QPushButton::clicked, this, [this, edit = edit] { Browse(edit); });
@@ -99,11 +100,13 @@ TfrmAdministratorTool::~TfrmAdministratorTool() = default;
 void TfrmAdministratorTool::SetDefaults() {
     const TAdminFileDefaults d = AdminFileDefaults(ProgramFolder, DataYear);
     const std::pair<QLineEdit*, QString> defaults[] = {
-        {Edit1, d.OriginalKW},     {Edit2, d.NewKW},          {Edit3, d.DistinctKW},
-        {Edit11, d.MyOrderFile},   {Edit4, d.OfficialOrderFile}, {Edit6, d.ShortNoFlag},
-        {Edit12, d.LongNoFlag},    {Edit13, d.ShortWithFlag}, {Edit7, d.LongWithFlag},
-        {Edit8, d.ReportableShort}, {Edit14, d.ReportableLong}, {Edit5, d.DistinctKWStats},
-        {Edit9, d.OriginalKW},     {Edit10, d.AllCodesText},
+        {Edit1, d.OriginalKW},        {Edit2, d.NewKW},
+        {Edit3, d.DistinctKW},        {Edit11, d.MyOrderFile},
+        {Edit4, d.OfficialOrderFile}, {Edit6, d.ShortNoFlag},
+        {Edit12, d.LongNoFlag},       {Edit13, d.ShortWithFlag},
+        {Edit7, d.LongWithFlag},      {Edit8, d.ReportableShort},
+        {Edit14, d.ReportableLong},   {Edit5, d.DistinctKWStats},
+        {Edit9, d.OriginalKW},        {Edit10, d.AllCodesText},
     };
     for (const auto& [edit, path] : defaults)
         edit->setText(path);
@@ -123,7 +126,9 @@ void TfrmAdministratorTool::Browse(QLineEdit* AEdit) {
         AEdit->setText(OpenDialog1->selectedFiles().constFirst());
 }
 
-void TfrmAdministratorTool::ShowMessage(const QString& AText) { FMessages.Information(this, AText); }
+void TfrmAdministratorTool::ShowMessage(const QString& AText) {
+    FMessages.Information(this, AText);
+}
 
 void TfrmAdministratorTool::ShowFailure(const TAdminOutcome& AOutcome) {
     if (AOutcome.Status == TAdminStatus::Failed)
@@ -185,7 +190,8 @@ void TfrmAdministratorTool::Button7Click() {
 }
 
 void TfrmAdministratorTool::Button15Click() {
-    ShowFailure(PrepareKeywordFile(Edit1->text(), [this](const QString& AText) { ShowMessage(AText); }));
+    ShowFailure(
+        PrepareKeywordFile(Edit1->text(), [this](const QString& AText) { ShowMessage(AText); }));
 }
 
 void TfrmAdministratorTool::Button4Click() {

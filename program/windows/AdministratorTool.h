@@ -29,7 +29,7 @@ class QTabWidget;
 class TfrmAdministratorTool : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TfrmAdministratorTool(TMessageService& AMessages, QWidget* AParent = nullptr);
     ~TfrmAdministratorTool() override;
 
@@ -41,7 +41,8 @@ public:
         *CheckBox8;
     QPlainTextEdit *Memo1, *Memo2, *Memo3;
     QLabel* Label7;
-    QPushButton *Button4, *Button7, *Button10, *Button11, *Button13, *Button14, *Button15, *Button16;
+    QPushButton *Button4, *Button7, *Button10, *Button11, *Button13, *Button14, *Button15,
+        *Button16;
     // The file dialog of every "..." button (filter: text files, all files).
     QFileDialog* OpenDialog1;
 
@@ -49,15 +50,16 @@ public:
     void Statistics(bool AGenerateOrderFile, const QString& AFileName);
     void StatisticsOrderFile(const QString& AOrderFile, const QString& ANewShortFileWithoutFlag,
                              const QString& ANewLongFileWithoutFlag,
-                             const QString& ANewShortFileWithFlag, const QString& ANewLongFileWithFlag,
-                             const QString& ACodeFile, const QString& ACodeLongFile);
+                             const QString& ANewShortFileWithFlag,
+                             const QString& ANewLongFileWithFlag, const QString& ACodeFile,
+                             const QString& ACodeLongFile);
     void StatisticsDistinctKW(const QString& ADistinctKWFile);
     void ZipResourceFiles();
 
-protected:
+  protected:
     void showEvent(QShowEvent* AEvent) override;
 
-private:
+  private:
     void SetDefaults();
     void Browse(QLineEdit* AEdit);
     void Button7Click();  // Stat

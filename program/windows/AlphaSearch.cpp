@@ -111,8 +111,8 @@ void TfrmAlphaSearch::ShowTerms(const QList<const TTerm*>& APageTerms) {
 }
 
 void TfrmAlphaSearch::FormResize() {
-    const int row = RepageKeeping(SelectedRow(), FUi->ListView1->contentsRect().height(),
-                                  ROW_HEIGHT_PX);
+    const int row =
+        RepageKeeping(SelectedRow(), FUi->ListView1->contentsRect().height(), ROW_HEIGHT_PX);
     if (QTreeWidgetItem* item = FUi->ListView1->topLevelItem(row))
         FUi->ListView1->setCurrentItem(item);
 }

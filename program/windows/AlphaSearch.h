@@ -1,10 +1,10 @@
 // TfrmAlphaSearch: the alphabetic index search, for the index of diseases and injuries (FType
-// TTermData::DiseaseIndex) or of external causes (TTermData::ExternalIndex). One window shows one level of the index: the main terms, or
-// the sub-terms of FCurItem. The user types the beginning of a title, pages through the result,
-// opens a term's sub-terms in a new window on top (a chain of modal windows) and opens the
-// term's code, manifestation, see-category or see-subcategory in the code viewer. Ctrl+F opens
-// the Find window over it, with the same code viewer. What it shares with the table window
-// (search, paging, keys, the chain) is TTermLevelWindow's.
+// TTermData::DiseaseIndex) or of external causes (TTermData::ExternalIndex). One window shows one
+// level of the index: the main terms, or the sub-terms of FCurItem. The user types the beginning of
+// a title, pages through the result, opens a term's sub-terms in a new window on top (a chain of
+// modal windows) and opens the term's code, manifestation, see-category or see-subcategory in the
+// code viewer. Ctrl+F opens the Find window over it, with the same code viewer. What it shares with
+// the table window (search, paging, keys, the chain) is TTermLevelWindow's.
 //
 // Keyboard: every page opens with its first row selected; Enter or Down in the search box moves
 // into the list there, and the list's type-ahead matches titles (never the marker column). F5

@@ -64,8 +64,7 @@ QIcon NodeIcon(int AKind) {
 } // namespace
 
 TfrmChapterSearch::TfrmChapterSearch(TMessageService& AMessages, QWidget* AParent)
-    : QDialog(AParent, SearchWindowFlags),
-      FUi(new Ui::TfrmChapterSearch), FMessages(AMessages) {
+    : QDialog(AParent, SearchWindowFlags), FUi(new Ui::TfrmChapterSearch), FMessages(AMessages) {
     FUi->setupUi(this);
     SetCaptionAndIcon(this);
     FUi->Panel1->setFont(TahomaFont(29));
@@ -107,9 +106,11 @@ void TfrmChapterSearch::BuildTree() {
     TWaitForDataSet wait(TabularLoadState);
     QTreeWidget* tree = FUi->TreeView1;
     tree->clear();
-    const QIcon icons[3] = {NodeIcon(kChapterNode), NodeIcon(kSectionNode), NodeIcon(kCategoryNode)};
+    const QIcon icons[3] = {NodeIcon(kChapterNode), NodeIcon(kSectionNode),
+                            NodeIcon(kCategoryNode)};
     auto addNode = [&](QTreeWidgetItem* AParent, const QString& ALabel, int AKind, void* AData) {
-        auto* item = AParent ? new QTreeWidgetItem(AParent, {ALabel}) : new QTreeWidgetItem(tree, {ALabel});
+        auto* item =
+            AParent ? new QTreeWidgetItem(AParent, {ALabel}) : new QTreeWidgetItem(tree, {ALabel});
         item->setIcon(0, icons[AKind]);
         item->setData(0, Qt::UserRole, QVariant::fromValue(AData));
         item->setData(0, kKindRole, AKind);
@@ -125,7 +126,8 @@ void TfrmChapterSearch::BuildTree() {
                     addNode(chapterNode, NodeLabel(section->FInfo.FScope, 10, section->FInfo.FName),
                             kSectionNode, section.get());
                 for (const auto& code : section->FCodeList)
-                    addNode(sectionNode, NodeLabel(code->FCode, 8, code->FDesc), kCategoryNode, code.get());
+                    addNode(sectionNode, NodeLabel(code->FCode, 8, code->FDesc), kCategoryNode,
+                            code.get());
             }
         }
     FInitFlag = 1;

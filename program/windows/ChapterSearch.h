@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 class TfrmChapterSearch : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // Called with the viewer after its start fields are set, instead of showing it modally;
     // returns the modal result (tests).
     using TViewerRunner = std::function<int(TfrmKeyWordSearch& AViewer)>;
@@ -36,15 +36,15 @@ public:
     // Node labels: the text padded with blanks to AWidth, then the name.
     static QString NodeLabel(const QString& AHead, int AWidth, const QString& AName);
 
-    int FInitFlag = 0;             // 1 once the tree has been built
-    bool FAllowAutoColExp = true;  // the last fold/unfold decision
+    int FInitFlag = 0;            // 1 once the tree has been built
+    bool FAllowAutoColExp = true; // the last fold/unfold decision
 
-protected:
+  protected:
     void showEvent(QShowEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void reject() override;
 
-private:
+  private:
     void BuildTree();
     // Whether a double-click at APos (tree viewport coordinates) folds or unfolds AItem: not on
     // the label of a node with children.

@@ -44,16 +44,14 @@ QTableWidgetItem* TextItem(const QString& AText) {
 
 TfrmDrugNeopSearch::TfrmDrugNeopSearch(TMessageService& AMessages, TCodeOpener AOpenCode,
                                        QWidget* AParent)
-    : TTermLevelWindow(AMessages, std::move(AOpenCode), AParent),
-      FUi(new Ui::TfrmDrugNeopSearch) {
+    : TTermLevelWindow(AMessages, std::move(AOpenCode), AParent), FUi(new Ui::TfrmDrugNeopSearch) {
     static_assert(kTitleColumn == TitleColumn);
     FUi->setupUi(this);
     QTableWidget* grid = FUi->StringGrid1;
     // The viewport's resizes re-page: it has its new size only once the grid has laid it out.
     SetUpLevelWindow({FUi->plTitle, FUi->pnlTree, FUi->TreeView1, FUi->Panel1, FUi->lbLevel,
-                      FUi->edtMain, FUi->Button1, FUi->lbCount, grid, grid->viewport(),
-                      FUi->Panel4, FUi->btnBack, FUi->btnBackMain, FUi->btnPrior, FUi->lbPage,
-                      FUi->btnNext});
+                      FUi->edtMain, FUi->Button1, FUi->lbCount, grid, grid->viewport(), FUi->Panel4,
+                      FUi->btnBack, FUi->btnBackMain, FUi->btnPrior, FUi->lbPage, FUi->btnNext});
 
     grid->setFont(PixelFont(QStringLiteral("Courier New"), 13));
     grid->setItemDelegate(new THeaderRowDelegate(grid));

@@ -1,10 +1,10 @@
 // TfrmDrugNeopSearch: the table search, for the table of drugs and chemicals (FType
 // TTermData::DrugTable) or of neoplasms (TTermData::NeoplasmTable). Each term is a grid row
-// with its six code cells under a header row that the window draws itself. Like the index search, one window shows one level of the table and
-// opens a new window on top for a term's sub-terms (what the two share is TTermLevelWindow's);
-// a code cell opens the code viewer. The neoplasm table has a single main term, so its first
-// window opens on that term's sub-terms. Ctrl+F opens the Find window over it, with the same
-// code viewer.
+// with its six code cells under a header row that the window draws itself. Like the index search,
+// one window shows one level of the table and opens a new window on top for a term's sub-terms
+// (what the two share is TTermLevelWindow's); a code cell opens the code viewer. The neoplasm table
+// has a single main term, so its first window opens on that term's sub-terms. Ctrl+F opens the Find
+// window over it, with the same code viewer.
 //
 // Keyboard: every page opens with its first data row current (never the header row); Enter or
 // Down in the search box moves into the grid there, and the grid's type-ahead matches titles.

@@ -30,8 +30,8 @@ QString NotInEdition() {
 
 TfrmFavorites::TfrmFavorites(TMessageService& AMessages, TFavoriteKW& AAccount,
                              TCodeOpener AOpenCode, QWidget* AParent)
-    : QDialog(AParent, SearchWindowFlags),
-      FUi(new Ui::TfrmFavorites), FMessages(AMessages), FAccount(AAccount),
+    : QDialog(AParent, SearchWindowFlags), FUi(new Ui::TfrmFavorites), FMessages(AMessages),
+      FAccount(AAccount),
       FOpenCode(AOpenCode ? std::move(AOpenCode) : DefaultCodeOpener(AMessages)) {
     FUi->setupUi(this);
     SetUpSearchFrame(this, QSize(900, 560));
@@ -111,7 +111,8 @@ void TfrmFavorites::FillList(const QString& ACode) {
 
 QString TfrmFavorites::SelectedCode() const {
     const QList<QTreeWidgetItem*> selected = FUi->ListView1->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->data(kCodeColumn, Qt::UserRole).toString();
+    return selected.isEmpty() ? QString()
+                              : selected.first()->data(kCodeColumn, Qt::UserRole).toString();
 }
 
 void TfrmFavorites::ViewCode() {
@@ -142,7 +143,8 @@ void TfrmFavorites::RemoveCode() {
     }
     // The row that takes the removed one's place stays selected.
     const int row = list->indexOfTopLevelItem(list->selectedItems().first());
-    QTreeWidgetItem* next = list->topLevelItem(row + 1) ? list->topLevelItem(row + 1) : list->topLevelItem(row - 1);
+    QTreeWidgetItem* next =
+        list->topLevelItem(row + 1) ? list->topLevelItem(row + 1) : list->topLevelItem(row - 1);
     const QString nextCode = next ? next->data(kCodeColumn, Qt::UserRole).toString() : QString();
     try {
         FAccount.RemoveFavoriteCode(code);
@@ -182,7 +184,8 @@ bool TfrmFavorites::eventFilter(QObject* AWatched, QEvent* AEvent) {
     }
     if (AWatched == list->viewport() && AEvent->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
-        if (QTreeWidgetItem* item = list->itemAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint())) {
+        if (QTreeWidgetItem* item =
+                list->itemAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint())) {
             list->setCurrentItem(item);
             ViewCode();
         }

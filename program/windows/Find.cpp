@@ -42,8 +42,7 @@ bool IsEnter(const QKeyEvent* AKey) {
 } // namespace
 
 TfrmFind::TfrmFind(TMessageService& AMessages, TCodeOpener AOpenCode, QWidget* AParent)
-    : QDialog(AParent, SearchWindowFlags),
-      FUi(new Ui::TfrmFind), FMessages(AMessages),
+    : QDialog(AParent, SearchWindowFlags), FUi(new Ui::TfrmFind), FMessages(AMessages),
       FOpenCode(AOpenCode ? std::move(AOpenCode) : DefaultCodeOpener(AMessages)) {
     FUi->setupUi(this);
     SetUpSearchWindow(this);
@@ -118,7 +117,10 @@ void TfrmFind::SetUpLook() {
     const struct {
         TColumn Column;
         int Chars; // 0: takes the room the others leave
-    } widths[] = {{kCodeColumn, 10}, {kMarkColumn, 3}, {kDescColumn, 0}, {kMoreColumn, 5},
+    } widths[] = {{kCodeColumn, 10},
+                  {kMarkColumn, 3},
+                  {kDescColumn, 0},
+                  {kMoreColumn, 5},
                   {kCategoryColumn, 36}};
     list->headerItem()->setToolTip(kMarkColumn, QStringLiteral("\u2713 marks a reportable code"));
     list->headerItem()->setToolTip(kMoreColumn,
@@ -150,9 +152,7 @@ void TfrmFind::showEvent(QShowEvent* AEvent) {
 }
 
 void TfrmFind::OpenIndex() {
-    {
-        const TWaitForDataSet wait(FindIndexLoadState);
-    }
+    { const TWaitForDataSet wait(FindIndexLoadState); }
     FIndex = FindIndex();
     if (!FIndex)
         FMessages.Information(this, kIndexMissing);
@@ -192,10 +192,11 @@ void TfrmFind::FillList() {
     list->clear();
     for (const TFindHit& hit : FResult.Hits) {
         const QString category = hit.CategoryCode + QLatin1Char(' ') + hit.CategoryTitle;
-        const QString more = hit.Collapsed > 0 ? QStringLiteral("+%1").arg(hit.Collapsed) : QString();
+        const QString more =
+            hit.Collapsed > 0 ? QStringLiteral("+%1").arg(hit.Collapsed) : QString();
         auto* item = new QTreeWidgetItem(
-            list, {hit.Code, hit.Reportable ? QStringLiteral("\u2713") : QString(),
-                   hit.Description, more, category});
+            list, {hit.Code, hit.Reportable ? QStringLiteral("\u2713") : QString(), hit.Description,
+                   more, category});
         item->setData(kCodeColumn, Qt::UserRole, hit.Code);
         item->setForeground(kCodeColumn, codeColour);
         item->setForeground(kMarkColumn, TColors::Green);
@@ -228,10 +229,10 @@ void TfrmFind::ShowCorrection() {
         line->hide();
         return;
     }
-    line->setText(QStringLiteral("Showing results for <b><i>%1</i></b> \u2014 search instead for "
-                                 "<a href=\"%2\">%3</a>")
-                      .arg(FResult.Corrected.toHtmlEscaped(), kCorrectedLink,
-                           FResult.Query.toHtmlEscaped()));
+    line->setText(
+        QStringLiteral("Showing results for <b><i>%1</i></b> \u2014 search instead for "
+                       "<a href=\"%2\">%3</a>")
+            .arg(FResult.Corrected.toHtmlEscaped(), kCorrectedLink, FResult.Query.toHtmlEscaped()));
     line->show();
 }
 
@@ -250,7 +251,8 @@ void TfrmFind::ShowStatus() {
     else if (count >= ResultLimit)
         text = QStringLiteral("The %1 best codes").arg(count);
     else
-        text = count == 1 ? QStringLiteral("1 code found") : QStringLiteral("%1 codes found").arg(count);
+        text = count == 1 ? QStringLiteral("1 code found")
+                          : QStringLiteral("%1 codes found").arg(count);
     FUi->lblStatus->setToolTip(text);
     FUi->lblStatus->setText(
         FUi->lblStatus->fontMetrics().elidedText(text, Qt::ElideRight, FUi->lblStatus->width()));
@@ -327,7 +329,8 @@ bool TfrmFind::HandleListKey(const QKeyEvent* AKey) {
     if (HandleWindowKey(AKey))
         return true;
     // Typing in the list goes on in the box, so a word can be added without going back first.
-    const bool plain = !(AKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool plain =
+        !(AKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const QString text = AKey->text();
     if (plain && AKey->key() == Qt::Key_Backspace) {
         FUi->edtFind->setFocus();

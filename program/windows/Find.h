@@ -29,7 +29,7 @@ class TMessageService;
 class TfrmFind : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // The most results one search lists.
     static constexpr int ResultLimit = 100;
     // How long the window waits after a keystroke for the next one before it searches.
@@ -53,11 +53,11 @@ public:
 
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
-private:
+  private:
     void SetUpLook();
     void OpenIndex();
     void TextEdited();

@@ -17,7 +17,8 @@ bool Fits(const THeaderCellLook& ALook, const QSize& ACell) {
     for (const QString& word : words)
         if (metrics.horizontalAdvance(word) > ACell.width())
             return false;
-    const QRect used = metrics.boundingRect(QRect(0, 0, ACell.width(), 100000), ALook.Flags, ALook.Text);
+    const QRect used =
+        metrics.boundingRect(QRect(0, 0, ACell.width(), 100000), ALook.Flags, ALook.Text);
     return used.height() <= ACell.height();
 }
 

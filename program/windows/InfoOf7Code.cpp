@@ -5,8 +5,7 @@
 #include "windows/WindowStyle.h"
 
 TfrmInfoOf7Code::TfrmInfoOf7Code(QWidget* AParent)
-    : QDialog(AParent, DialogWindowFlags),
-      FUi(new Ui::TfrmInfoOf7Code) {
+    : QDialog(AParent, DialogWindowFlags), FUi(new Ui::TfrmInfoOf7Code) {
     FUi->setupUi(this);
     setObjectName(QStringLiteral("frmInfoOf7Code"));
     setWindowTitle(QStringLiteral("7 Characters Code Information"));
@@ -44,9 +43,15 @@ void TfrmInfoOf7Code::SetQuestion(const QString& ACode, const QString& ABelongsT
     FUi->Button1->setFocus();
 }
 
-QLineEdit* TfrmInfoOf7Code::Edit1() const { return FUi->Edit1; }
-QLineEdit* TfrmInfoOf7Code::Edit2() const { return FUi->Edit2; }
-QPlainTextEdit* TfrmInfoOf7Code::Memo1() const { return FUi->Memo1; }
+QLineEdit* TfrmInfoOf7Code::Edit1() const {
+    return FUi->Edit1;
+}
+QLineEdit* TfrmInfoOf7Code::Edit2() const {
+    return FUi->Edit2;
+}
+QPlainTextEdit* TfrmInfoOf7Code::Memo1() const {
+    return FUi->Memo1;
+}
 
 void TfrmInfoOf7Code::reject() {
     done(TDialogResult::Cancel);

@@ -19,7 +19,7 @@ class QPlainTextEdit;
 class TfrmInfoOf7Code : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TfrmInfoOf7Code(QWidget* AParent = nullptr);
     ~TfrmInfoOf7Code() override;
 
@@ -31,9 +31,9 @@ public:
     QLineEdit* Edit2() const;
     QPlainTextEdit* Memo1() const;
 
-protected:
+  protected:
     void reject() override;
 
-private:
+  private:
     std::unique_ptr<Ui::TfrmInfoOf7Code> FUi;
 };

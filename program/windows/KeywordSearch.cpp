@@ -72,8 +72,7 @@ TTabularObject ObjectOfItem(const QTreeWidgetItem* AItem) {
 
 TfrmKeyWordSearch::TfrmKeyWordSearch(TMessageService& AMessages, QWidget* AParent,
                                      TfrmInfoOf7Code* AInfoDialog)
-    : QDialog(AParent, SearchWindowFlags),
-      FUi(new Ui::TfrmKeyWordSearch), FMessages(AMessages),
+    : QDialog(AParent, SearchWindowFlags), FUi(new Ui::TfrmKeyWordSearch), FMessages(AMessages),
       FInfoDialog(AInfoDialog), FWheel(NowMs()) {
     FUi->setupUi(this);
     SetCaptionAndIcon(this);
@@ -95,8 +94,9 @@ void TfrmKeyWordSearch::FitBottomPanel() {
     // narrower and the controls right of them move left; the first row packs its condition boxes
     // and lets the selected-code box stand in for its label.
     Ui::TfrmKeyWordSearch& ui = *FUi;
-    const QList<QCheckBox*> boxes = {ui.ckAdvanced, ui.ckDescription, ui.ckInclusion, ui.ckIncludes,
-                                     ui.ckCodeFirst, ui.ckCodeAlso,   ui.ckExclude1,  ui.ckExclude2};
+    const QList<QCheckBox*> boxes = {ui.ckAdvanced, ui.ckDescription, ui.ckInclusion,
+                                     ui.ckIncludes, ui.ckCodeFirst,   ui.ckCodeAlso,
+                                     ui.ckExclude1, ui.ckExclude2};
     const QList<QWidget*> codeGroup = {ui.Label4, ui.edtCode, ui.btnGo, ui.edtSelected};
     struct TDesign {
         QWidget* Control;
@@ -109,31 +109,34 @@ void TfrmKeyWordSearch::FitBottomPanel() {
         designs->push_back({control, control->geometry()});
     const QRect selectedLabel = ui.Label2->geometry();
     const int panelWidth = 1167;
-    auto* bar = new TBarFit(ui.Panel2, panelWidth, [this, designs, boxes, codeGroup,
-                                                     selectedLabel](int ADeficit) {
-        for (const TDesign& design : *designs)
-            design.Control->setGeometry(design.Place);
-        FUi->Label2->setVisible(ADeficit == 0);
-        FUi->edtSelected->setPlaceholderText(ADeficit == 0 ? QString() : QStringLiteral("Selected"));
-        if (ADeficit == 0)
-            return;
-        int x = boxes.first()->x();
-        for (QCheckBox* box : boxes) {
-            box->setGeometry(x, box->y(), box->sizeHint().width(), box->height());
-            x += box->width();
-        }
-        QLineEdit* selected = FUi->edtSelected;
-        selected->setGeometry(selectedLabel.x(), selected->y(), 90, selected->height());
-        const int margin = 7;
-        const int shift = std::max(0, selected->x() + selected->width() - (FUi->Panel2->width() - margin));
-        for (QWidget* control : codeGroup)
-            control->move(control->x() - shift, control->y());
-    });
+    auto* bar = new TBarFit(
+        ui.Panel2, panelWidth, [this, designs, boxes, codeGroup, selectedLabel](int ADeficit) {
+            for (const TDesign& design : *designs)
+                design.Control->setGeometry(design.Place);
+            FUi->Label2->setVisible(ADeficit == 0);
+            FUi->edtSelected->setPlaceholderText(ADeficit == 0 ? QString()
+                                                               : QStringLiteral("Selected"));
+            if (ADeficit == 0)
+                return;
+            int x = boxes.first()->x();
+            for (QCheckBox* box : boxes) {
+                box->setGeometry(x, box->y(), box->sizeHint().width(), box->height());
+                x += box->width();
+            }
+            QLineEdit* selected = FUi->edtSelected;
+            selected->setGeometry(selectedLabel.x(), selected->y(), 90, selected->height());
+            const int margin = 7;
+            const int shift =
+                std::max(0, selected->x() + selected->width() - (FUi->Panel2->width() - margin));
+            for (QWidget* control : codeGroup)
+                control->move(control->x() - shift, control->y());
+        });
     bar->Add(ui.edtKeyWord, TBarFit::TRule::Shrink);
     bar->Add(ui.Edit1, TBarFit::TRule::Shrink);
-    for (QWidget* control : {static_cast<QWidget*>(ui.btnHistory), static_cast<QWidget*>(ui.btnClear),
-                             static_cast<QWidget*>(ui.BitBtn1), static_cast<QWidget*>(ui.BitBtn2),
-                             static_cast<QWidget*>(ui.Label5), static_cast<QWidget*>(ui.lbCombine)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui.btnHistory), static_cast<QWidget*>(ui.btnClear),
+          static_cast<QWidget*>(ui.BitBtn1), static_cast<QWidget*>(ui.BitBtn2),
+          static_cast<QWidget*>(ui.Label5), static_cast<QWidget*>(ui.lbCombine)})
         bar->Add(control, TBarFit::TRule::Shift);
 }
 
@@ -141,8 +144,8 @@ void TfrmKeyWordSearch::SetUpLook() {
     const QFont courier = PixelFont(QStringLiteral("Courier New"), 16);
     setFont(TahomaFont(12));
     for (QWidget* panel : {static_cast<QWidget*>(FUi->Panel1), static_cast<QWidget*>(FUi->Panel8),
-                           static_cast<QWidget*>(FUi->pnlChDesc), static_cast<QWidget*>(FUi->Panel6),
-                           static_cast<QWidget*>(FUi->Panel2)})
+                           static_cast<QWidget*>(FUi->pnlChDesc),
+                           static_cast<QWidget*>(FUi->Panel6), static_cast<QWidget*>(FUi->Panel2)})
         SetBackgroundColor(panel, TColors::SkyBlue);
     FUi->Panel1->setFont(TahomaFont(29));
     FUi->Panel1->setAlignment(Qt::AlignCenter);
@@ -197,7 +200,8 @@ void TfrmKeyWordSearch::SetUpLook() {
         // Disabled, they stay readable on the sky-blue bar: a dark grey with a contrast of over
         // 5:1 against it, where the style's light grey gave about 1.1:1.
         QPalette palette = box->palette();
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(QPalette::Disabled, role, kDisabledConditionText);
         box->setPalette(palette);
         box->setEnabled(false);
@@ -257,7 +261,8 @@ void TfrmKeyWordSearch::SetUpMenu() {
 
 void TfrmKeyWordSearch::ConnectControls() {
     connect(FUi->btnFirstPage, &QPushButton::clicked, this, [this] { ShowPage(1); });
-    connect(FUi->btnPriorPage, &QPushButton::clicked, this, [this] { ShowPage(FCurPageIndex - 1); });
+    connect(FUi->btnPriorPage, &QPushButton::clicked, this,
+            [this] { ShowPage(FCurPageIndex - 1); });
     connect(FUi->btnNextPage, &QPushButton::clicked, this, [this] { ShowPage(FCurPageIndex + 1); });
     connect(FUi->btnLastPage, &QPushButton::clicked, this, [this] { ShowPage(FPageNumber); });
     connect(FUi->btnBack, &QPushButton::clicked, this, &TfrmKeyWordSearch::GoBack);
@@ -301,7 +306,8 @@ void TfrmKeyWordSearch::ConnectSearchBox() {
     controls.plHistory = FUi->plHistory;
     controls.ListView1 = FUi->ListView1;
     FSearchBox = std::make_unique<TKeywordSearchBox>(controls);
-    connect(FSearchBox.get(), &TKeywordSearchBox::SearchRequested, this, &TfrmKeyWordSearch::RunKeywordSearch);
+    connect(FSearchBox.get(), &TKeywordSearchBox::SearchRequested, this,
+            &TfrmKeyWordSearch::RunKeywordSearch);
     connect(FSearchBox.get(), &TKeywordSearchBox::CloseRequested, this, &TfrmKeyWordSearch::reject);
 }
 
@@ -368,7 +374,8 @@ void TfrmKeyWordSearch::RunKeywordSearch() {
 void TfrmKeyWordSearch::OfferFind(const QString& AText, bool AFullText) {
     const QString question = NothingFoundMessage(AText, AFullText) +
                              QStringLiteral("\n\nSearch for \"%1\" with Find?").arg(AText);
-    if (FMessages.Question(this, question, QStringLiteral("Search by Keywords"), QMessageBox::Yes) &&
+    if (FMessages.Question(this, question, QStringLiteral("Search by Keywords"),
+                           QMessageBox::Yes) &&
         RunFindWindow(FMessages, {}, this, AText) == TSearchResult::Quit)
         done(TSearchResult::Quit);
 }
@@ -546,7 +553,8 @@ void TfrmKeyWordSearch::ApplyPage(const TRenderedPage& APage) {
     text->setUpdatesEnabled(false);
     // The last line feed would open an empty line below the page and make it one line taller
     // than the text area.
-    const QString shown = APage.Text.endsWith(QLatin1Char('\n')) ? APage.Text.chopped(1) : APage.Text;
+    const QString shown =
+        APage.Text.endsWith(QLatin1Char('\n')) ? APage.Text.chopped(1) : APage.Text;
     const int end = static_cast<int>(shown.size());
     // Through the document: the control's own setPlainText would give the whole new page the
     // format at the caret, the underline of the last page's selected code among it.
@@ -554,7 +562,8 @@ void TfrmKeyWordSearch::ApplyPage(const TRenderedPage& APage) {
     QTextCursor cursor(text->document());
     for (const TColourRun& run : APage.Runs) {
         cursor.setPosition(std::min(static_cast<int>(run.Start), end));
-        cursor.setPosition(std::min(static_cast<int>(run.Start + run.Length), end), QTextCursor::KeepAnchor);
+        cursor.setPosition(std::min(static_cast<int>(run.Start + run.Length), end),
+                           QTextCursor::KeepAnchor);
         QTextCharFormat format;
         format.setForeground(ToColor(run.Colour));
         cursor.mergeCharFormat(format);
@@ -827,7 +836,8 @@ QString TfrmKeyWordSearch::CodeToActOn() const {
     const QString selection = TrimmedSelection();
     if (!selection.isEmpty() || FCurPageIndex < 1)
         return selection;
-    const int line = (FCurPageIndex - 1) * FLinePerPage + FUi->RichEdit1->textCursor().blockNumber();
+    const int line =
+        (FCurPageIndex - 1) * FLinePerPage + FUi->RichEdit1->textCursor().blockNumber();
     return CodeOfComposedLine(FContent.Lines, FContent.Kinds, line);
 }
 
@@ -922,7 +932,8 @@ void TfrmKeyWordSearch::MenuAboutToShow() {
 void TfrmKeyWordSearch::WidenSelectionToCode() {
     QTextEdit* edit = FUi->RichEdit1;
     QTextCursor cursor = edit->textCursor();
-    const TTextRange picked{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    const TTextRange picked{cursor.selectionStart(),
+                            cursor.selectionEnd() - cursor.selectionStart()};
     const TTextRange code = ::WidenSelectionToCode(edit->toPlainText(), picked);
     if (code == picked)
         return;
@@ -982,21 +993,50 @@ bool TfrmKeyWordSearch::HandleWindowKey(int AKey) {
         if (!FSearchBox->HideFloatingPanels())
             reject();
         return true;
-    case Qt::Key_PageUp: ShowPage(FCurPageIndex - 1); return true;
-    case Qt::Key_PageDown: ShowPage(FCurPageIndex + 1); return true;
-    case Qt::Key_F1: ShowPage(1); return true;
-    case Qt::Key_F2: ShowPage(FPageNumber); return true;
-    case Qt::Key_F3: GoBack(); return true;
-    case Qt::Key_F4: GoReview(); return true;
-    case Qt::Key_F6: FUi->edtCode->setFocus(); return true;
-    case Qt::Key_F7: FSearchBox->FocusKeywordBox(); return true;
-    case Qt::Key_F8: StepCode(true); return true;
-    case Qt::Key_F9: StepCode(false); return true;
-    case Qt::Key_F12: AskQuit(); return true;
-    case Qt::Key_F5: JumpClick(); return true;
-    case Qt::Key_F10: ActOnCode(TCodeAction::CopyCode); return true;
-    case Qt::Key_F11: ActOnCode(TCodeAction::CopyCodeDesc); return true;
-    default: return false;
+    case Qt::Key_PageUp:
+        ShowPage(FCurPageIndex - 1);
+        return true;
+    case Qt::Key_PageDown:
+        ShowPage(FCurPageIndex + 1);
+        return true;
+    case Qt::Key_F1:
+        ShowPage(1);
+        return true;
+    case Qt::Key_F2:
+        ShowPage(FPageNumber);
+        return true;
+    case Qt::Key_F3:
+        GoBack();
+        return true;
+    case Qt::Key_F4:
+        GoReview();
+        return true;
+    case Qt::Key_F6:
+        FUi->edtCode->setFocus();
+        return true;
+    case Qt::Key_F7:
+        FSearchBox->FocusKeywordBox();
+        return true;
+    case Qt::Key_F8:
+        StepCode(true);
+        return true;
+    case Qt::Key_F9:
+        StepCode(false);
+        return true;
+    case Qt::Key_F12:
+        AskQuit();
+        return true;
+    case Qt::Key_F5:
+        JumpClick();
+        return true;
+    case Qt::Key_F10:
+        ActOnCode(TCodeAction::CopyCode);
+        return true;
+    case Qt::Key_F11:
+        ActOnCode(TCodeAction::CopyCodeDesc);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -50,7 +50,7 @@ inline constexpr int Code = 3;
 class TfrmKeyWordSearch : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // AInfoDialog is the seventh-character dialog to ask (default: one of the window's own,
     // made when first needed).
     explicit TfrmKeyWordSearch(TMessageService& AMessages, QWidget* AParent = nullptr,
@@ -59,8 +59,8 @@ public:
 
     // Start fields, set by the opener before showing the window.
     int FInitType = TViewerStart::KeywordSearch; // what the window opens as (TViewerStart)
-    TTabularObject FInitObject;  // shown at the first layout when set
-    QString FInitCode;           // a code text shown at the first layout when set
+    TTabularObject FInitObject;                  // shown at the first layout when set
+    QString FInitCode;                           // a code text shown at the first layout when set
 
     // Makes AObject current and composes its text; ALine receives the 1-based line of
     // ASelectedSubCode when it is found (left as it was otherwise). Renders nothing.
@@ -105,13 +105,13 @@ public:
     int PageCount() const { return FPageNumber; }
     int OriginalLine() const { return FOriginalLine; }
 
-protected:
+  protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void reject() override;
 
-private:
+  private:
     void SetUpLook();
     void FitBottomPanel();
     void SetUpMenu();

@@ -34,20 +34,24 @@ int TextLeft(const QLineEdit& AEdit) {
     QStyleOptionFrame option;
     option.initFrom(&AEdit);
     option.rect = AEdit.rect();
-    option.lineWidth = AEdit.hasFrame() ? AEdit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &AEdit) : 0;
+    option.lineWidth =
+        AEdit.hasFrame() ? AEdit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &AEdit)
+                         : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
     option.features = QStyleOptionFrame::None;
-    const QRect contents = AEdit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &AEdit);
+    const QRect contents =
+        AEdit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &AEdit);
     return contents.left() + AEdit.textMargins().left();
 }
 
 // The history list is a report with grid lines: every row is ruled off from the next, and the
 // rows get a little room above and below their text.
 class THistoryGridDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override {
         QStyledItemDelegate::paint(APainter, AOption, AIndex);
         APainter->save();
         APainter->setPen(TColors::GridLine);
@@ -67,9 +71,10 @@ TKeywordSearchBox::TKeywordSearchBox(const TKeywordSearchControls& AControls, QO
     SetUpControls();
     Connect();
     QTableWidget* grid = FControls.StringGrid1;
-    for (QObject* watched : {static_cast<QObject*>(FControls.edtKeyWord), static_cast<QObject*>(FControls.Edit1),
-                             static_cast<QObject*>(grid), static_cast<QObject*>(grid->viewport()),
-                             static_cast<QObject*>(FControls.ListView1)})
+    for (QObject* watched :
+         {static_cast<QObject*>(FControls.edtKeyWord), static_cast<QObject*>(FControls.Edit1),
+          static_cast<QObject*>(grid), static_cast<QObject*>(grid->viewport()),
+          static_cast<QObject*>(FControls.ListView1)})
         watched->installEventFilter(this);
 }
 
@@ -131,11 +136,13 @@ void TKeywordSearchBox::SetUpControls() {
 
 void TKeywordSearchBox::Connect() {
     QLineEdit* box = FControls.edtKeyWord;
-    connect(FControls.BitBtn1, &QAbstractButton::clicked, this, &TKeywordSearchBox::SearchRequested);
+    connect(FControls.BitBtn1, &QAbstractButton::clicked, this,
+            &TKeywordSearchBox::SearchRequested);
     connect(box, &QLineEdit::textChanged, this, [this] { UpdateCounts(); });
     connect(box, &QLineEdit::textEdited, this, [this] { FKeywordEdited = true; });
     connect(FControls.ckAdvanced, &QAbstractButton::toggled, this, [this] { UpdateCounts(); });
-    connect(FControls.btnHistory, &QAbstractButton::clicked, this, &TKeywordSearchBox::ShowHistoryPanel);
+    connect(FControls.btnHistory, &QAbstractButton::clicked, this,
+            &TKeywordSearchBox::ShowHistoryPanel);
     connect(FControls.ListView1, &QTreeWidget::itemClicked, this,
             [this](const QTreeWidgetItem* AItem) { PickHistoryEntry(AItem); });
     connect(FControls.btnPromptPrior, &QAbstractButton::clicked, this, [this] {
@@ -360,7 +367,8 @@ void TKeywordSearchBox::FillSuggestionPage(int APage, bool ARebuild) {
         return;
     const QStringList cells = FSuggestions.PageCells();
     for (int i = 0; i < cells.size(); ++i)
-        grid->item(i / TKeywordSuggestions::Columns, i % TKeywordSuggestions::Columns)->setText(cells[i]);
+        grid->item(i / TKeywordSuggestions::Columns, i % TKeywordSuggestions::Columns)
+            ->setText(cells[i]);
     FControls.pnPromptCaption->setText(FSuggestions.Caption());
 }
 

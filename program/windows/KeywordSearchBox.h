@@ -42,26 +42,26 @@ class QWidget;
 // holding StringGrid1, plHistory holding ListView1) are placed over the keyword box, so their
 // parent must be an ancestor of edtKeyWord.
 struct TKeywordSearchControls {
-    QLineEdit* edtKeyWord = nullptr;        // the comma-separated keywords
-    QLineEdit* Edit1 = nullptr;             // the count row under it (no focus, read-only)
-    QLabel* lbCombine = nullptr;            // the combined count
-    QAbstractButton* ckAdvanced = nullptr;  // full-text mode (read here, owned by the window)
-    QAbstractButton* BitBtn1 = nullptr;     // "  Search"
-    QAbstractButton* btnHistory = nullptr;  // "^": opens the history panel
-    QWidget* plPrompt = nullptr;            // the suggestion panel
-    QTableWidget* StringGrid1 = nullptr;    // its 10 x 4 grid
-    QWidget* pnPrompt = nullptr;            // its bar
-    QLabel* pnPromptCaption = nullptr;      // "page/pages  Please use a comma ..."
+    QLineEdit* edtKeyWord = nullptr;       // the comma-separated keywords
+    QLineEdit* Edit1 = nullptr;            // the count row under it (no focus, read-only)
+    QLabel* lbCombine = nullptr;           // the combined count
+    QAbstractButton* ckAdvanced = nullptr; // full-text mode (read here, owned by the window)
+    QAbstractButton* BitBtn1 = nullptr;    // "  Search"
+    QAbstractButton* btnHistory = nullptr; // "^": opens the history panel
+    QWidget* plPrompt = nullptr;           // the suggestion panel
+    QTableWidget* StringGrid1 = nullptr;   // its 10 x 4 grid
+    QWidget* pnPrompt = nullptr;           // its bar
+    QLabel* pnPromptCaption = nullptr;     // "page/pages  Please use a comma ..."
     QAbstractButton* btnPromptPrior = nullptr;
     QAbstractButton* btnPromptNext = nullptr;
-    QWidget* plHistory = nullptr;           // the history panel
-    QTreeWidget* ListView1 = nullptr;       // its list, oldest search first
+    QWidget* plHistory = nullptr;     // the history panel
+    QTreeWidget* ListView1 = nullptr; // its list, oldest search first
 };
 
 class TKeywordSearchBox : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // Sets up the controls (look, grid cells, connections) and installs the event filter on the
     // keyword box, the count row, the grid, its viewport and the history list. A filter installed
     // on those controls before this object is made sees their events after it: that is where the
@@ -97,7 +97,7 @@ public:
     // selected and the list focused.
     void ShowHistoryPanel();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // Enter in the keyword box, or the Search button.
     void SearchRequested();
     // Escape in the keyword box with nothing floating over the window.
@@ -105,10 +105,10 @@ Q_SIGNALS:
     void SuggestionChosen(const QString& ASuggestion);
     void HistoryEntryPicked(const QString& AEntry);
 
-protected:
+  protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
-private:
+  private:
     void SetUpControls();
     void Connect();
     bool KeywordBoxEvent(QObject* AWatched, QEvent* AEvent);

@@ -132,8 +132,8 @@ void TfrmMain::PlaceYearAfterDate() {
     // one narrow blank made "Oct 1 2022" read as "Oct 12022".
     const QLabel* date = FUi->Label3;
     const QFontMetrics metrics(date->font());
-    const int dateEnd = date->x() + date->contentsRect().left() +
-                        metrics.horizontalAdvance(date->text().trimmed());
+    const int dateEnd =
+        date->x() + date->contentsRect().left() + metrics.horizontalAdvance(date->text().trimmed());
     const int yearLeft = dateEnd + metrics.horizontalAdvance(QStringLiteral("  "));
     FUi->lbYear->move(std::max(FUi->lbYear->x(), yearLeft), FUi->lbYear->y());
 }

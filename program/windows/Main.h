@@ -24,7 +24,7 @@ class QLabel;
 class TfrmMain : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     using TUrlOpener = std::function<void(const QUrl& AUrl)>;
 
     // Reads the settings and the search history; the background picture comes from
@@ -43,11 +43,11 @@ public:
     // The background picture; null when Background.bmp was missing or unreadable.
     const QPixmap& Background() const { return FBackground; }
 
-protected:
+  protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
-private:
+  private:
     void SetUpFonts();
     void LoadBackground();
     void LinkClicked(QLabel* ALabel);

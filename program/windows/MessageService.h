@@ -35,7 +35,7 @@ struct TMessageRequest {
 class TMessageService : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // Answers a request in place of a box: Yes or No for questions, anything for the others.
     using TScript = std::function<QMessageBox::StandardButton(const TMessageRequest&)>;
 
@@ -62,7 +62,7 @@ public:
     // Tests: answer every request through AScript instead of a box (empty: real boxes again).
     void SetScript(TScript AScript) { FScript = std::move(AScript); }
 
-private:
+  private:
     struct TPendingMessage {
         QString Text;
         bool Answered = false;

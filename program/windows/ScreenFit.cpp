@@ -89,8 +89,8 @@ bool ScrollWhenTooLarge(QWidget* AWindow, const QSize& AClientSize) {
     auto* layout = new QVBoxLayout(AWindow);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
-    OpenMaximised(AWindow, AClientSize.boundedTo(AvailableScreenArea(AWindow).size() -
-                                                 WindowFrameAllowance));
+    OpenMaximised(
+        AWindow, AClientSize.boundedTo(AvailableScreenArea(AWindow).size() - WindowFrameAllowance));
     return true;
 }
 

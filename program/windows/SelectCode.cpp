@@ -20,8 +20,7 @@
 #include <algorithm>
 
 TfrmSelectCode::TfrmSelectCode(TMessageService& AMessages, QWidget* AParent)
-    : QDialog(AParent, DialogWindowFlags),
-      FUi(new Ui::TfrmSelectCode), FMessages(AMessages) {
+    : QDialog(AParent, DialogWindowFlags), FUi(new Ui::TfrmSelectCode), FMessages(AMessages) {
     FUi->setupUi(this);
     setWindowTitle(QStringLiteral("Please Select Reportable Code "));
     ScrollWhenTooLarge(this, QSize(1062, 457));
@@ -73,9 +72,11 @@ TfrmSelectCode::TfrmSelectCode(TMessageService& AMessages, QWidget* AParent)
     connect(list, &QTreeWidget::itemDoubleClicked, this, &TfrmSelectCode::RowDoubleClicked);
     connect(FUi->Button1, &QPushButton::clicked, this, [this] { CopyClicked(TCopy::Code); });
     connect(FUi->Button3, &QPushButton::clicked, this, [this] { CopyClicked(TCopy::LongDesc); });
-    connect(FUi->Button4, &QPushButton::clicked, this, [this] { CopyClicked(TCopy::CodeLongDesc); });
+    connect(FUi->Button4, &QPushButton::clicked, this,
+            [this] { CopyClicked(TCopy::CodeLongDesc); });
     connect(FUi->Button5, &QPushButton::clicked, this, [this] { CopyClicked(TCopy::ShortDesc); });
-    connect(FUi->Button6, &QPushButton::clicked, this, [this] { CopyClicked(TCopy::CodeShortDesc); });
+    connect(FUi->Button6, &QPushButton::clicked, this,
+            [this] { CopyClicked(TCopy::CodeShortDesc); });
     connect(FUi->Button2, &QPushButton::clicked, this, [this] { done(TDialogResult::Cancel); });
 }
 
@@ -176,11 +177,21 @@ void TfrmSelectCode::CopyClicked(TCopy AWhat) {
     }
     QString text;
     switch (AWhat) {
-    case TCopy::Code: text = code; break;
-    case TCopy::LongDesc: text = desc; break;
-    case TCopy::CodeLongDesc: text = code + QStringLiteral("  ") + desc; break;
-    case TCopy::ShortDesc: text = GetShortDesc(code, desc); break;
-    case TCopy::CodeShortDesc: text = code + QStringLiteral("  ") + GetShortDesc(code, desc); break;
+    case TCopy::Code:
+        text = code;
+        break;
+    case TCopy::LongDesc:
+        text = desc;
+        break;
+    case TCopy::CodeLongDesc:
+        text = code + QStringLiteral("  ") + desc;
+        break;
+    case TCopy::ShortDesc:
+        text = GetShortDesc(code, desc);
+        break;
+    case TCopy::CodeShortDesc:
+        text = code + QStringLiteral("  ") + GetShortDesc(code, desc);
+        break;
     }
     QGuiApplication::clipboard()->setText(text);
     FSelectedCode = code;

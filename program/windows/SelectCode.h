@@ -20,7 +20,7 @@ class TMessageService;
 class TfrmSelectCode : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TfrmSelectCode(TMessageService& AMessages, QWidget* AParent = nullptr);
     ~TfrmSelectCode() override;
 
@@ -33,15 +33,15 @@ public:
     // Lists the codes that match the filter and writes the totals line.
     void FillCodeList();
 
-    QStringList FCodeList;  // reportable codes, in tabular order
-    QStringList FDescList;  // their long descriptions
-    QString FSelectedCode;  // the code last copied
+    QStringList FCodeList; // reportable codes, in tabular order
+    QStringList FDescList; // their long descriptions
+    QString FSelectedCode; // the code last copied
 
-protected:
+  protected:
     void showEvent(QShowEvent* AEvent) override;
     void reject() override;
 
-private:
+  private:
     enum class TCopy { Code, LongDesc, CodeLongDesc, ShortDesc, CodeShortDesc };
     void CopyClicked(TCopy AWhat);
     void SelectionChanged();

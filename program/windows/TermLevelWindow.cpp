@@ -44,8 +44,7 @@ void TTermLevelWindow::SetUpLevelWindow(const TTermLevelControls& AControls) {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TTermLevelWindow::PopupMenu1Popup);
-    connect(c.List, &QWidget::customContextMenuRequested, this,
-            &TTermLevelWindow::ShowPopupMenu);
+    connect(c.List, &QWidget::customContextMenuRequested, this, &TTermLevelWindow::ShowPopupMenu);
 
     connect(c.edtMain, &QLineEdit::textChanged, this, &TTermLevelWindow::EditChanged);
     connect(c.Button1, &QPushButton::clicked, c.edtMain, &QLineEdit::clear);

@@ -17,7 +17,7 @@ class QLabel;
 class TfrmWaiting : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // AAnchor: the window to centre over, even while it is hidden (none: the screen).
     explicit TfrmWaiting(QWidget* AAnchor = nullptr);
     ~TfrmWaiting() override;
@@ -31,10 +31,10 @@ public:
     // One tick of Timer1: the next number of dots, then pending events are processed.
     void Timer1Timer();
 
-protected:
+  protected:
     void showEvent(QShowEvent* AEvent) override;
 
-private:
+  private:
     std::unique_ptr<Ui::TfrmWaiting> FUi;
     QWidget* FAnchor;
 };

@@ -10,7 +10,7 @@ class TMessageService;
 class QWidget;
 
 class TWindowWaitingHooks : public TWaitingHooks {
-public:
+  public:
     explicit TWindowWaitingHooks(TMessageService& AMessages) : FMessages(AMessages) {}
     // The window the dialog centres over (the main window).
     void SetAnchor(QWidget* AAnchor) { FAnchor = AAnchor; }
@@ -19,7 +19,7 @@ public:
     void ServeWhileWaiting() override;
     void HideWaitingDialog() override;
 
-private:
+  private:
     TMessageService& FMessages;
     QWidget* FAnchor = nullptr;
 };

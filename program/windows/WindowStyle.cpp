@@ -10,8 +10,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
-#include <QPixmap>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 void InstallFontSubstitutions() {

@@ -63,10 +63,9 @@ inline constexpr Qt::WindowFlags SearchWindowFlags =
 
 // The frame of the small dialogs that ask for something: a title bar, system menu and close
 // button, nothing to minimise.
-inline constexpr Qt::WindowFlags DialogWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                                     Qt::WindowTitleHint |
-                                                     Qt::WindowSystemMenuHint |
-                                                     Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags DialogWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint;
 
 // Gives a window the caption every window shows, "ICD-10 (<edition>), Provided by Quorvane",
 // and the program's icon.

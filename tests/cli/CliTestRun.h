@@ -22,7 +22,7 @@ inline std::string Describe(const QStringList& AArgs, const TCliResult& AResult)
 }
 
 class CliTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qputenv("ProgramData", FRoot.path().toUtf8());
         qputenv("AppData", FRoot.path().toUtf8());
@@ -72,4 +72,3 @@ struct TCliFailureCase {
     int Status;
     const char* Message;
 };
-

@@ -15,7 +15,7 @@ struct Result {
 };
 
 class Cli : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qputenv("ProgramData", FRoot.path().toUtf8());
         qputenv("AppData", FRoot.path().toUtf8());
@@ -39,9 +39,10 @@ TEST_F(Cli, InfoReportsEditionDataSetsAndCounts) {
                              "CodeKeywords", "SpecialKWs", "ShortDesc"})
         EXPECT_TRUE(r.Out.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(r.Out.contains(QStringLiteral("icd10cm_tabular_2023.xml")));
-    EXPECT_TRUE(r.Out.contains(QStringLiteral(
-        "Tabular list: 3 chapters, 4 sections, 6 categories, 20 codes")));
-    const QString tabularLine = r.Out.split(QLatin1Char('\n')).filter(QStringLiteral("Tabular  ")).value(0);
+    EXPECT_TRUE(r.Out.contains(
+        QStringLiteral("Tabular list: 3 chapters, 4 sections, 6 categories, 20 codes")));
+    const QString tabularLine =
+        r.Out.split(QLatin1Char('\n')).filter(QStringLiteral("Tabular  ")).value(0);
     EXPECT_TRUE(tabularLine.contains(QStringLiteral(" loaded "))) << tabularLine.toStdString();
 }
 
@@ -58,13 +59,16 @@ TEST_F(Cli, TreeListsChaptersSectionsAndCategories) {
 TEST_F(Cli, TreeOfACodeShowsItsPathAndSubtree) {
     const Result r = Run({QStringLiteral("tree"), QStringLiteral("s06.0x")});
     EXPECT_EQ(r.Status, 0);
-    EXPECT_EQ(r.Out, QStringLiteral("Chapter 3  Sample injuries (S06-T07)\n"
-                                    "  (S06-S06)  Injuries to the head\n"
-                                    "    S06.0X  Concussion\n"
-                                    "      S06.0X0  Concussion without loss of consciousness\n"
-                                    "      S06.0X1  Concussion with loss of consciousness of 30 minutes or less\n"
-                                    "      S06.0X7  Concussion with loss of consciousness and death due to brain injury\n"
-                                    "      S06.0X8  Concussion with loss of consciousness and death due to other cause\n"));
+    EXPECT_EQ(
+        r.Out,
+        QStringLiteral(
+            "Chapter 3  Sample injuries (S06-T07)\n"
+            "  (S06-S06)  Injuries to the head\n"
+            "    S06.0X  Concussion\n"
+            "      S06.0X0  Concussion without loss of consciousness\n"
+            "      S06.0X1  Concussion with loss of consciousness of 30 minutes or less\n"
+            "      S06.0X7  Concussion with loss of consciousness and death due to brain injury\n"
+            "      S06.0X8  Concussion with loss of consciousness and death due to other cause\n"));
 }
 
 TEST_F(Cli, ErrorsSayWhatWentWrong) {
@@ -91,8 +95,9 @@ TEST_F(Cli, HelpListsEveryCommand) {
         const Result r = Run({QLatin1String(form)});
         EXPECT_EQ(r.Status, 0) << form;
         EXPECT_EQ(r.Err, QString()) << form;
-        for (const char* command : {"  info", "  tree", "  code", "  check", "  index", "  keywords",
-                                    "  compress", "  order-files", "  exception-rules", "  code-keywords"})
+        for (const char* command :
+             {"  info", "  tree", "  code", "  check", "  index", "  keywords", "  compress",
+              "  order-files", "  exception-rules", "  code-keywords"})
             EXPECT_TRUE(r.Out.contains(QLatin1String(command))) << form << ": " << command;
     }
 }
@@ -104,7 +109,8 @@ TEST_F(Cli, HelpAfterACommandPrintsTheHelp) {
             const Result r = Run({QLatin1String(command), QLatin1String(form)});
             EXPECT_EQ(r.Status, 0) << command << ' ' << form << ": " << r.Err.toStdString();
             EXPECT_EQ(r.Err, QString()) << command << ' ' << form;
-            EXPECT_TRUE(r.Out.startsWith(QLatin1String("usage: tabulon-cli"))) << command << ' ' << form;
+            EXPECT_TRUE(r.Out.startsWith(QLatin1String("usage: tabulon-cli")))
+                << command << ' ' << form;
         }
 }
 
@@ -123,21 +129,26 @@ TEST_F(Cli, DispatchesAdministratorCommands) {
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_TRUE(result.readAll().startsWith("\x78\xDA"));
 
-    const Result missing = Run({QStringLiteral("compress"), FRoot.filePath(QStringLiteral("none.txt")), packed});
+    const Result missing =
+        Run({QStringLiteral("compress"), FRoot.filePath(QStringLiteral("none.txt")), packed});
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_TRUE(missing.Err.startsWith(QStringLiteral("tabulon-cli: "))) << missing.Err.toStdString();
+    EXPECT_TRUE(missing.Err.startsWith(QStringLiteral("tabulon-cli: ")))
+        << missing.Err.toStdString();
 
     const Result usage = Run({QStringLiteral("order-files"), source});
     EXPECT_EQ(usage.Status, 2);
-    EXPECT_TRUE(usage.Err.startsWith(QStringLiteral("tabulon-cli: order-files needs other arguments"))) << usage.Err.toStdString();
+    EXPECT_TRUE(
+        usage.Err.startsWith(QStringLiteral("tabulon-cli: order-files needs other arguments")))
+        << usage.Err.toStdString();
 }
 
 // A second start-up in one process must load into fresh containers: keyword counts must not
 // add up and code look-ups must not reach the tree of the earlier load.
 TEST_F(Cli, RepeatedCommandsInOneProcessGiveTheSameAnswers) {
-    for (const QStringList& args : {QStringList{QStringLiteral("keywords"), QStringLiteral("c")},
-                                    QStringList{QStringLiteral("code"), QStringLiteral("S06.0X1A")},
-                                    QStringList{QStringLiteral("index"), QStringLiteral("disease"), QStringLiteral("c")}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("keywords"), QStringLiteral("c")},
+          QStringList{QStringLiteral("code"), QStringLiteral("S06.0X1A")},
+          QStringList{QStringLiteral("index"), QStringLiteral("disease"), QStringLiteral("c")}}) {
         const Result first = Run(args);
         const Result second = Run(args);
         EXPECT_EQ(first.Status, 0) << first.Err.toStdString();

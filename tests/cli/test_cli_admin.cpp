@@ -13,7 +13,7 @@
 namespace {
 
 class CliAdmin : public CliTest {
-protected:
+  protected:
     // Runs "tabulon-cli admin AArgs".
     TCliResult Run(QStringList AArgs) {
         AArgs.prepend(QStringLiteral("admin"));
@@ -33,22 +33,26 @@ protected:
 };
 
 TEST_F(CliAdmin, DerivesTheOrderFilesIntoTheNamedPaths) {
-    const QString order = Write("order.txt",
-                                "00001 A00     0 Cholera                                                      Cholera\r\n"
-                                "00002 A000    1 Cholera due to Vibrio cholerae 01, biovar cholerae           Cholera due to Vibrio cholerae 01, biovar cholerae\r\n");
+    const QString order = Write(
+        "order.txt",
+        "00001 A00     0 Cholera                                                      Cholera\r\n"
+        "00002 A000    1 Cholera due to Vibrio cholerae 01, biovar cholerae           Cholera due "
+        "to Vibrio cholerae 01, biovar cholerae\r\n");
     QStringList args{QStringLiteral("order-files"), order};
     for (const char* name : {"s", "l", "sf", "lf", "c", "cl"})
         args << Path(name);
     const TCliResult r = Run(args);
     EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("Total: 2, Valide Code: 1\n"));
-    EXPECT_EQ(Read(Path("c")), QByteArray("A00.0     Cholera due to Vibrio cholerae 01, biovar cholerae\r\n"));
+    EXPECT_EQ(Read(Path("c")),
+              QByteArray("A00.0     Cholera due to Vibrio cholerae 01, biovar cholerae\r\n"));
 
     const QByteArray before = Read(Path("s"));
-    const TCliResult missing = Run({QStringLiteral("order-files"), Path("none.txt"), Path("s"), Path("l"),
-                                Path("sf"), Path("lf"), Path("c"), Path("cl")});
+    const TCliResult missing = Run({QStringLiteral("order-files"), Path("none.txt"), Path("s"),
+                                    Path("l"), Path("sf"), Path("lf"), Path("c"), Path("cl")});
     EXPECT_EQ(missing.Status, 2); // an unreadable input, as for every command
-    EXPECT_TRUE(missing.Err.startsWith(QStringLiteral("tabulon-cli: cannot open"))) << missing.Err.toStdString();
+    EXPECT_TRUE(missing.Err.startsWith(QStringLiteral("tabulon-cli: cannot open")))
+        << missing.Err.toStdString();
     EXPECT_TRUE(missing.Out.isEmpty());
     EXPECT_EQ(Read(Path("s")), before); // the files of the earlier run stay as they were
 }
@@ -57,21 +61,25 @@ TEST_F(CliAdmin, RunsTheKeywordFileWorkflow) {
     const QString kw = Write("kw.txt", "A00 vibrio, cholera\r\nB01 Cholera fever\r\nA001 bad\r\n");
     TCliResult r = Run({QStringLiteral("prepare-kw"), kw});
     EXPECT_EQ(r.Status, 0);
-    EXPECT_EQ(r.Err, QStringLiteral("tabulon-cli: Invalid line 3 (error code definition): A001 bad\n"));
+    EXPECT_EQ(r.Err,
+              QStringLiteral("tabulon-cli: Invalid line 3 (error code definition): A001 bad\n"));
     const QString prepared = kw + QStringLiteral("-New.txt");
-    EXPECT_EQ(Read(prepared), QByteArray("A00      vibrio, cholera,\r\nB01      Cholera fever,\r\n"));
+    EXPECT_EQ(Read(prepared),
+              QByteArray("A00      vibrio, cholera,\r\nB01      Cholera fever,\r\n"));
 
-    r = Run({QStringLiteral("arrange-kw"), QStringLiteral("--multi-word-only"), prepared, Path("arr.txt"),
-             Path("dist.txt")});
+    r = Run({QStringLiteral("arrange-kw"), QStringLiteral("--multi-word-only"), prepared,
+             Path("arr.txt"), Path("dist.txt")});
     EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
     EXPECT_EQ(Read(Path("arr.txt")), QByteArray("B01      Cholera fever,\r\n"));
-    r = Run({QStringLiteral("arrange-kw"), QStringLiteral("--capitalize"), prepared, Path("arr.txt"), Path("dist.txt")});
+    r = Run({QStringLiteral("arrange-kw"), QStringLiteral("--capitalize"), prepared,
+             Path("arr.txt"), Path("dist.txt")});
     EXPECT_EQ(Read(Path("dist.txt")), QByteArray("Cholera\r\nCholera Fever\r\nVibrio\r\n"));
 
     r = Run({QStringLiteral("extract-kw"), Path("arr.txt"), Path("dist.txt")});
     EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
     EXPECT_EQ(Read(Path("arr.txt") + QStringLiteral("-Verify.txt")),
-              QByteArray("Cholera\r\n         A00\r\nCholera Fever\r\n         B01\r\nVibrio\r\n         A00\r\n"));
+              QByteArray("Cholera\r\n         A00\r\nCholera Fever\r\n         B01\r\nVibrio\r\n   "
+                         "      A00\r\n"));
 
     r = Run({QStringLiteral("distinct-kw"), Path("dist.txt")});
     EXPECT_EQ(r.Out, QStringLiteral("Total: 3, 1: 2, 2: 1, 3: 0, 4: 0\n"));
@@ -80,9 +88,10 @@ TEST_F(CliAdmin, RunsTheKeywordFileWorkflow) {
 TEST_F(CliAdmin, ZipsTheSourcesOfAFolder) {
     QDir(FRoot.path()).mkdir(QStringLiteral("src"));
     const QString folder = Path("src");
-    for (const char* stem : {"icd10cm_index_%1.xml", "icd10cm_eindex_%1.xml", "icd10cm_drug_%1.xml",
-                             "icd10cm_neoplasm_%1.xml", "icd10cm_tabular_%1.xml", "CodeKeywords%1.txt",
-                             "SpecialKWs%1.txt", "ReportableCodesShort%1.txt"}) {
+    for (const char* stem :
+         {"icd10cm_index_%1.xml", "icd10cm_eindex_%1.xml", "icd10cm_drug_%1.xml",
+          "icd10cm_neoplasm_%1.xml", "icd10cm_tabular_%1.xml", "CodeKeywords%1.txt",
+          "SpecialKWs%1.txt", "ReportableCodesShort%1.txt"}) {
         QFile file(folder + QLatin1Char('/') + QString::fromLatin1(stem).arg(DataYear));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(file.fileName().toUtf8());
@@ -111,13 +120,16 @@ TEST_F(CliAdmin, ReportsFailuresWithTheirStatus) {
     TCliResult r = Run({QStringLiteral("zip"), folder});
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Out, folder + QStringLiteral("/icd10cm_index_%1.dzip\n").arg(DataYear));
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("icd10cm_eindex_%1.xml").arg(DataYear))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("icd10cm_eindex_%1.xml").arg(DataYear)))
+        << r.Err.toStdString();
 
     // An order file that cannot be created: nothing is counted or written, status 2.
-    r = Run({QStringLiteral("stat"), QStringLiteral("--order-file"), Path("no/such/dir/order.txt")});
+    r = Run(
+        {QStringLiteral("stat"), QStringLiteral("--order-file"), Path("no/such/dir/order.txt")});
     EXPECT_EQ(r.Status, 2);
     EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
-    EXPECT_TRUE(r.Err.startsWith(QStringLiteral("tabulon-cli: cannot create"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.startsWith(QStringLiteral("tabulon-cli: cannot create")))
+        << r.Err.toStdString();
 
     r = Run({QStringLiteral("compress"), Path("none.txt"), Path("none.dzip")});
     EXPECT_NE(r.Status, 0);
@@ -142,22 +154,26 @@ TEST_F(CliAdmin, StatisticsAndCodeTextsOnTheEmbeddedData) {
     EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
     // The reportable codes of the program's own order file, in the same order.
     QStringList fromOrder, fromAll;
-    for (const QString& line : QString::fromUtf8(Read(Path("order.txt"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    for (const QString& line : QString::fromUtf8(Read(Path("order.txt")))
+                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         if (line.mid(9, 1) == QLatin1String("1"))
             fromOrder << line.left(9) + line.mid(11);
-    fromAll = QString::fromUtf8(Read(Path("all.txt"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    fromAll =
+        QString::fromUtf8(Read(Path("all.txt"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_FALSE(fromAll.isEmpty());
     EXPECT_EQ(fromAll, fromOrder);
 }
 
 TEST_F(CliAdmin, HelpAfterAnOperationPrintsTheHelp) {
-    for (const char* operation : {"", "stat", "order-files", "distinct-kw", "prepare-kw", "all-codes"})
+    for (const char* operation :
+         {"", "stat", "order-files", "distinct-kw", "prepare-kw", "all-codes"})
         for (const char* form : {"--help", "-h"}) {
             const TCliResult r = *operation ? Run({QLatin1String(operation), QLatin1String(form)})
-                                        : Run({QLatin1String(form)}); // admin --help
+                                            : Run({QLatin1String(form)}); // admin --help
             EXPECT_EQ(r.Status, 0) << operation << ' ' << form << ": " << r.Err.toStdString();
             EXPECT_EQ(r.Err, QString()) << operation << ' ' << form;
-            EXPECT_TRUE(r.Out.startsWith(QLatin1String("usage: tabulon-cli"))) << operation << ' ' << form;
+            EXPECT_TRUE(r.Out.startsWith(QLatin1String("usage: tabulon-cli")))
+                << operation << ' ' << form;
             EXPECT_TRUE(r.Out.contains(QLatin1String("admin ") + QLatin1String(operation)))
                 << operation << ' ' << form;
         }

@@ -36,7 +36,7 @@ TEST(CheckLineCode, TakesTheFirstColumn) {
 }
 
 class CheckCommand : public CliTest {
-protected:
+  protected:
     QString WriteFile(const QString& AText) {
         const QString path = FRoot.filePath(QStringLiteral("codes-%1.csv").arg(++FFiles));
         QFile file(path);
@@ -47,24 +47,24 @@ protected:
     int FFiles = 0;
 };
 
-const char* const kMixedInput =
-    "code,description\r\n"
-    "A00.0,\"Cholera due to Vibrio cholerae 01, biovar cholerae\"\r\n"
-    "\"s06.0x1a\",initial\r\n"
-    "\r\n"
-    "a009\r\n"
-    "   \r\n"
-    "S06.0X7D\r\n"
-    "A01\r\n"
-    "T07\r\n"
-    "T07.XXAA\r\n"
-    "hello\r\n"
-    ",no code\r\n";
+const char* const kMixedInput = "code,description\r\n"
+                                "A00.0,\"Cholera due to Vibrio cholerae 01, biovar cholerae\"\r\n"
+                                "\"s06.0x1a\",initial\r\n"
+                                "\r\n"
+                                "a009\r\n"
+                                "   \r\n"
+                                "S06.0X7D\r\n"
+                                "A01\r\n"
+                                "T07\r\n"
+                                "T07.XXAA\r\n"
+                                "hello\r\n"
+                                ",no code\r\n";
 
 const char* const kMixedOutput =
     "Skipped the column header: code,description\n"
     "A00.0     reportable  Cholera due to Vibrio cholerae 01, biovar cholerae\n"
-    "S06.0X1A  reportable  Concussion with loss of consciousness of 30 minutes or less, initial encounter\n"
+    "S06.0X1A  reportable  Concussion with loss of consciousness of 30 minutes or less, initial "
+    "encounter\n"
     "A00.9     reportable  Cholera, unspecified\n"
     "S06.0X7D  unknown     seventh character D is not allowed for S06.0X7\n"
     "A01       header      Typhoid and paratyphoid fevers\n"
@@ -96,9 +96,12 @@ TEST_F(CheckCommand, ExitStatusZeroOnlyWhenEveryCodeIsReportable) {
         const char* Summary;
     };
     const Case cases[] = {
-        {"A00.0\nA00.9\nT07.XXXD\nH54.8\nS06.0X8A\n", 0, "Checked 5 codes: 5 reportable, 0 headers, 0 unknown"},
+        {"A00.0\nA00.9\nT07.XXXD\nH54.8\nS06.0X8A\n", 0,
+         "Checked 5 codes: 5 reportable, 0 headers, 0 unknown"},
         // A byte-order mark and a code written without its point.
-        {"\xEF\xBB\xBF" "A0101\n", 0, "Checked 1 code: 1 reportable, 0 headers, 0 unknown"},
+        {"\xEF\xBB\xBF"
+         "A0101\n",
+         0, "Checked 1 code: 1 reportable, 0 headers, 0 unknown"},
         {"A00.0\nS06.0X\n", 1, "Checked 2 codes: 1 reportable, 1 header, 0 unknown"},
         {"A00.0\nS06.0X8S\n", 1, "Checked 2 codes: 1 reportable, 0 headers, 1 unknown"},
         // A first line that is not code-shaped is a header; a later one is reported as unknown.
@@ -109,7 +112,8 @@ TEST_F(CheckCommand, ExitStatusZeroOnlyWhenEveryCodeIsReportable) {
         const QStringList args = {QStringLiteral("check"), WriteFile(QString::fromUtf8(c.Input))};
         const TCliResult r = Run(args);
         EXPECT_EQ(r.Status, c.Status) << c.Input << '\n' << Describe(args, r);
-        EXPECT_TRUE(r.Out.endsWith(QLatin1String(c.Summary) + QLatin1Char('\n'))) << Describe(args, r);
+        EXPECT_TRUE(r.Out.endsWith(QLatin1String(c.Summary) + QLatin1Char('\n')))
+            << Describe(args, r);
     }
 }
 
@@ -131,7 +135,8 @@ TEST_F(CheckCommand, BadArgumentsAndUnreadableFilesAreUsageErrors) {
     const auto check = QStringLiteral("check");
     const Case cases[] = {
         {{check}, "tabulon-cli: check takes one file name (or - for standard input)"},
-        {{check, QStringLiteral("a.txt"), QStringLiteral("b.txt")}, "tabulon-cli: check takes one file name"},
+        {{check, QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+         "tabulon-cli: check takes one file name"},
         {{check, FRoot.filePath(QStringLiteral("missing.txt"))}, "tabulon-cli: cannot read "},
         {{check, FRoot.path()}, "tabulon-cli: cannot read "},
     };
@@ -148,7 +153,8 @@ TEST_F(CheckCommand, BadArgumentsAndUnreadableFilesAreUsageErrors) {
 TEST(CheckRealData, EveryValidCodeOfTheOrderFileIsReportable) {
     if (!TABULON_EMBEDS_OFFICIAL_DATA)
         GTEST_SKIP() << "tabulon-cli embeds the sample data set";
-    const QString orderFile = QStringLiteral(TABULON_TEST_DATA_DIR "/icd10cm_order_" TABULON_DATA_YEAR ".txt");
+    const QString orderFile =
+        QStringLiteral(TABULON_TEST_DATA_DIR "/icd10cm_order_" TABULON_DATA_YEAR ".txt");
     if (!QFile::exists(orderFile))
         GTEST_SKIP() << "no order file at " << orderFile.toStdString();
     QHash<QString, QString> valid;
@@ -174,12 +180,14 @@ TEST(CheckRealData, EveryValidCodeOfTheOrderFileIsReportable) {
     EXPECT_EQ(err, QString());
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), codes.size() + 1);
-    EXPECT_EQ(lines.last(), QStringLiteral("Checked 73639 codes: 73639 reportable, 0 headers, 0 unknown"));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("Checked 73639 codes: 73639 reportable, 0 headers, 0 unknown"));
     // Each line names its code, in input order, with the order file's long description (the
     // official XML spells some names with accents the order file writes in ASCII).
     int descriptionsDiffering = 0;
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        ASSERT_TRUE(lines[i].startsWith(QStringLiteral("%1  reportable  ").arg(codes[i], -8))) << lines[i].toStdString();
+        ASSERT_TRUE(lines[i].startsWith(QStringLiteral("%1  reportable  ").arg(codes[i], -8)))
+            << lines[i].toStdString();
         if (lines[i].mid(22) != valid.value(codes[i]))
             ++descriptionsDiffering;
     }

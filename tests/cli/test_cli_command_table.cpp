@@ -28,10 +28,13 @@ QStringList CompletionWords(const QString& AScript, const QString& AOpening) {
         return {};
     const qsizetype from = start + AOpening.size();
     const qsizetype end = AScript.indexOf(QLatin1Char('"'), from);
-    return AScript.mid(from, end - from).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return AScript.mid(from, end - from)
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-QSet<QString> AsSet(const QStringList& AList) { return {AList.cbegin(), AList.cend()}; }
+QSet<QString> AsSet(const QStringList& AList) {
+    return {AList.cbegin(), AList.cend()};
+}
 
 TEST(CliCommandTable, EveryCommandHasHelpLinesAndEveryNameIsUnique) {
     const QString help = HelpText();
@@ -48,7 +51,8 @@ TEST(CliCommandTable, EveryCommandHasHelpLinesAndEveryNameIsUnique) {
         const QStringList names = NamesOf(table.Rows);
         EXPECT_EQ(AsSet(names).size(), names.size()) << table.Table;
         for (const TCommand& row : table.Rows) {
-            EXPECT_TRUE(help.contains(QLatin1String(row.Usage))) << table.Table << ": " << row.Usage;
+            EXPECT_TRUE(help.contains(QLatin1String(row.Usage)))
+                << table.Table << ": " << row.Usage;
             if (!row.Name) {
                 EXPECT_FALSE(row.Run) << "a note row runs nothing";
                 continue;
@@ -56,10 +60,12 @@ TEST(CliCommandTable, EveryCommandHasHelpLinesAndEveryNameIsUnique) {
             EXPECT_TRUE(row.Run) << row.Name;
             if (QLatin1String(row.Name) == QLatin1String("admin"))
                 continue; // its operations are the third table
-            const QRegularExpression line(QStringLiteral("(^|\\n)%1%2[ ,\\n]")
-                                              .arg(QLatin1String(table.Prefix),
-                                                   QRegularExpression::escape(QLatin1String(row.Name))));
-            EXPECT_TRUE(line.match(help).hasMatch()) << table.Table << ": no help line for " << row.Name;
+            const QRegularExpression line(
+                QStringLiteral("(^|\\n)%1%2[ ,\\n]")
+                    .arg(QLatin1String(table.Prefix),
+                         QRegularExpression::escape(QLatin1String(row.Name))));
+            EXPECT_TRUE(line.match(help).hasMatch())
+                << table.Table << ": no help line for " << row.Name;
         }
     }
 }
@@ -75,7 +81,8 @@ TEST(CliCommandTable, BashCompletionOffersExactlyTheCommandsOfTheTables) {
 
     const QStringList operations = CompletionWords(script, QStringLiteral("compgen -W \"stat"));
     ASSERT_FALSE(operations.isEmpty());
-    EXPECT_EQ(AsSet(QStringList{QStringLiteral("stat")} + operations), AsSet(NamesOf(AdminToolCommandTable())));
+    EXPECT_EQ(AsSet(QStringList{QStringLiteral("stat")} + operations),
+              AsSet(NamesOf(AdminToolCommandTable())));
 }
 
 TEST(CliCommandTable, LookUpFindsRowsByTheirWholeNameOnly) {

@@ -26,7 +26,7 @@ struct TRun {
 };
 
 class EditionRealData : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!TABULON_EMBEDS_OFFICIAL_DATA)
             GTEST_SKIP() << "tabulon-cli embeds the sample data set";
@@ -37,7 +37,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ProgramData"), FRoot.path());
         environment.insert(QStringLiteral("AppData"), FRoot.path());
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), FRoot.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           FRoot.filePath(QStringLiteral("cache")));
         cli.setProcessEnvironment(environment);
         cli.start(QStringLiteral(TABULON_CLI_PATH), AArgs);
         TRun run;
@@ -63,17 +64,21 @@ TEST_F(EditionRealData, AnswersAsTheEmbeddedEdition) {
     QString error;
     ASSERT_TRUE(ZipFiles(kDataDir, tables, Path("tables.zip"), error)) << error.toStdString();
     ASSERT_TRUE(ZipFiles(kDataDir, {order}, Path("order.zip"), error)) << error.toStdString();
-    const TRun prepared = Cli({QStringLiteral("admin"), QStringLiteral("prepare-edition"), Path("tables.zip"),
-                               Path("order.zip"), QStringLiteral("-o"), Path("official.edition")});
+    const TRun prepared =
+        Cli({QStringLiteral("admin"), QStringLiteral("prepare-edition"), Path("tables.zip"),
+             Path("order.zip"), QStringLiteral("-o"), Path("official.edition")});
     ASSERT_EQ(prepared.Status, 0) << prepared.Err.toStdString();
-    EXPECT_TRUE(prepared.Out.contains(QStringLiteral("Edition: ICD-10-CM %1, effective ").arg(kYear).toUtf8()))
+    EXPECT_TRUE(prepared.Out.contains(
+        QStringLiteral("Edition: ICD-10-CM %1, effective ").arg(kYear).toUtf8()))
         << prepared.Out.toStdString();
 
     QHash<QString, QString> valid;
-    ASSERT_TRUE(ReadOrderFileCodes(kDataDir + QLatin1Char('/') + order, true, valid, &error)) << error.toStdString();
+    ASSERT_TRUE(ReadOrderFileCodes(kDataDir + QLatin1Char('/') + order, true, valid, &error))
+        << error.toStdString();
     QStringList codes = valid.keys();
     std::sort(codes.begin(), codes.end());
-    ASSERT_TRUE(WriteBytes(Path("valid.txt"), (codes.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()));
+    ASSERT_TRUE(WriteBytes(Path("valid.txt"),
+                           (codes.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()));
 
     const QStringList commands[] = {
         {QStringLiteral("check"), Path("valid.txt")},
@@ -86,7 +91,8 @@ TEST_F(EditionRealData, AnswersAsTheEmbeddedEdition) {
     };
     for (const QStringList& command : commands) {
         const TRun embedded = Cli(command);
-        const TRun edition = Cli(QStringList{QStringLiteral("--edition"), Path("official.edition")} + command);
+        const TRun edition =
+            Cli(QStringList{QStringLiteral("--edition"), Path("official.edition")} + command);
         const std::string what = command.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(edition.Status, embedded.Status) << what;
         EXPECT_TRUE(edition.Out == embedded.Out) << what << ": the outputs differ";
@@ -94,7 +100,9 @@ TEST_F(EditionRealData, AnswersAsTheEmbeddedEdition) {
         EXPECT_FALSE(embedded.Out.isEmpty()) << what;
         if (command.first() == QLatin1String("check")) {
             EXPECT_TRUE(edition.Out.endsWith(
-                QStringLiteral("Checked %1 codes: %1 reportable, 0 headers, 0 unknown\n").arg(codes.size()).toUtf8()));
+                QStringLiteral("Checked %1 codes: %1 reportable, 0 headers, 0 unknown\n")
+                    .arg(codes.size())
+                    .toUtf8()));
         }
     }
 }

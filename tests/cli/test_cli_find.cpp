@@ -9,12 +9,14 @@
 namespace {
 
 class FindCommand : public CliTest {
-protected:
+  protected:
     void SetUp() override {
         CliTest::SetUp();
         qputenv("XDG_CACHE_HOME", (FRoot.path() + QStringLiteral("/cache")).toUtf8());
     }
-    TCliResult Find(const QStringList& AArgs) { return Run(QStringList{QStringLiteral("find")} + AArgs); }
+    TCliResult Find(const QStringList& AArgs) {
+        return Run(QStringList{QStringLiteral("find")} + AArgs);
+    }
 };
 
 TEST_F(FindCommand, PrintsRankedCodesOnePerLine) {
@@ -26,11 +28,15 @@ TEST_F(FindCommand, PrintsRankedCodesOnePerLine) {
     const TCase cases[] = {
         // Through the index entry "Typhus -- see Typhoid".
         {{QStringLiteral("typhus")},
-         "A01.00   * Typhoid fever, unspecified  [A01 Typhoid and paratyphoid fevers]", -1},
+         "A01.00   * Typhoid fever, unspecified  [A01 Typhoid and paratyphoid fevers]",
+         -1},
         // A code as typed: the code first; a header code has no "*".
         {{QStringLiteral("a000")},
-         "A00.0    * Cholera due to Vibrio cholerae 01, biovar cholerae  [A00 Cholera]", 1},
-        {{QStringLiteral("A01")}, "A01        Typhoid and paratyphoid fevers  [A01 Typhoid and paratyphoid fevers]", -1},
+         "A00.0    * Cholera due to Vibrio cholerae 01, biovar cholerae  [A00 Cholera]",
+         1},
+        {{QStringLiteral("A01")},
+         "A01        Typhoid and paratyphoid fevers  [A01 Typhoid and paratyphoid fevers]",
+         -1},
         {{QStringLiteral("--limit"), QStringLiteral("1"), QStringLiteral("cholera")}, nullptr, 1},
         // Words in any order, split over several arguments.
         {{QStringLiteral("fever"), QStringLiteral("typhoid")}, nullptr, -1},
@@ -41,7 +47,8 @@ TEST_F(FindCommand, PrintsRankedCodesOnePerLine) {
         const QStringList lines = result.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
         if (entry.FirstLine) {
-            EXPECT_EQ(lines.front(), QString::fromUtf8(entry.FirstLine)) << Describe(entry.Args, result);
+            EXPECT_EQ(lines.front(), QString::fromUtf8(entry.FirstLine))
+                << Describe(entry.Args, result);
         }
         if (entry.Lines >= 0) {
             EXPECT_EQ(lines.size(), entry.Lines) << Describe(entry.Args, result);
@@ -55,12 +62,15 @@ TEST_F(FindCommand, SaysWhatItCorrected) {
     ASSERT_EQ(result.Status, 0) << Describe({QStringLiteral("typhod fever")}, result);
     const QStringList lines = result.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("Showing results for typhoid fever \u2014 search instead for typhod fever"));
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral("Showing results for typhoid fever \u2014 search instead for typhod fever"));
     EXPECT_TRUE(lines[1].startsWith(QLatin1String("A01.0"))) << lines[1].toStdString();
 }
 
 TEST_F(FindCommand, JsonHoldsTheSameResults) {
-    const TCliResult result = Find({QStringLiteral("--json"), QStringLiteral("--limit=2"), QStringLiteral("typhod")});
+    const TCliResult result =
+        Find({QStringLiteral("--json"), QStringLiteral("--limit=2"), QStringLiteral("typhod")});
     ASSERT_EQ(result.Status, 0) << result.Err.toStdString();
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(result.Out.toUtf8(), &error).object();
@@ -72,7 +82,8 @@ TEST_F(FindCommand, JsonHoldsTheSameResults) {
     const QJsonObject first = results[0].toObject();
     EXPECT_TRUE(first.value(QStringLiteral("code")).toString().startsWith(QLatin1String("A01")));
     EXPECT_EQ(first.value(QStringLiteral("category")).toString(), QStringLiteral("A01"));
-    EXPECT_EQ(first.value(QStringLiteral("categoryTitle")).toString(), QStringLiteral("Typhoid and paratyphoid fevers"));
+    EXPECT_EQ(first.value(QStringLiteral("categoryTitle")).toString(),
+              QStringLiteral("Typhoid and paratyphoid fevers"));
     EXPECT_TRUE(first.value(QStringLiteral("reportable")).isBool());
     EXPECT_FALSE(first.value(QStringLiteral("description")).toString().isEmpty());
 }
@@ -86,14 +97,19 @@ TEST_F(FindCommand, FailsClearly) {
     const TCase cases[] = {
         {{}, 2, "tabulon-cli: find needs a query"},
         {{QStringLiteral("--json")}, 2, "tabulon-cli: find needs a query"},
-        {{QStringLiteral("--limit"), QStringLiteral("x"), QStringLiteral("cholera")}, 2, "tabulon-cli: "},
-        {{QStringLiteral("--limit"), QStringLiteral("0"), QStringLiteral("cholera")}, 2, "tabulon-cli: --limit must be 1 or more"},
+        {{QStringLiteral("--limit"), QStringLiteral("x"), QStringLiteral("cholera")},
+         2,
+         "tabulon-cli: "},
+        {{QStringLiteral("--limit"), QStringLiteral("0"), QStringLiteral("cholera")},
+         2,
+         "tabulon-cli: --limit must be 1 or more"},
         {{QStringLiteral("xyzzyq")}, 1, "tabulon-cli: no code found for xyzzyq"},
     };
     for (const TCase& entry : cases) {
         const TCliResult result = Find(entry.Args);
         EXPECT_EQ(result.Status, entry.Status) << Describe(entry.Args, result);
-        EXPECT_TRUE(result.Err.startsWith(QLatin1String(entry.Message))) << Describe(entry.Args, result);
+        EXPECT_TRUE(result.Err.startsWith(QLatin1String(entry.Message)))
+            << Describe(entry.Args, result);
         EXPECT_EQ(result.Out, QString()) << Describe(entry.Args, result);
     }
 }

@@ -22,14 +22,17 @@ TEST_F(IndexCommand, ListsMatchingTermsWithCodesCellsAndReferences) {
         {{index, QStringLiteral("disease"), QStringLiteral("Typhus")},
          "Index to diseases and injuries: 1 term begins with \"TYPHUS\"\n"
          "Typhus --see Typhoid\n"},
-        {{index, QStringLiteral("--depth"), QStringLiteral("1"), QStringLiteral("disease"), QStringLiteral("typh")},
+        {{index, QStringLiteral("--depth"), QStringLiteral("1"), QStringLiteral("disease"),
+          QStringLiteral("typh")},
          "Index to diseases and injuries: 2 terms begin with \"TYPH\"\n"
          "Typhoid (abortive) (fever)   A01.00\n"
          "  with heart involvement  A01.02\n"
          "  meningitis  A01.01\n"
          "Typhus --see Typhoid\n"},
-        {{index, QStringLiteral("--limit"), QStringLiteral("1"), QStringLiteral("disease"), QStringLiteral("C")},
-         "Index to diseases and injuries: 2 terms begin with \"C\", the first 1 shown (--limit 0 shows all)\n"
+        {{index, QStringLiteral("--limit"), QStringLiteral("1"), QStringLiteral("disease"),
+          QStringLiteral("C")},
+         "Index to diseases and injuries: 2 terms begin with \"C\", the first 1 shown (--limit 0 "
+         "shows all)\n"
          "Cholera (Asiatic) (epidemic)   A00.9  (+1 sub-term)\n"},
         {{index, QStringLiteral("external"), QStringLiteral("fall")},
          "Index of external causes of injury: 1 term begins with \"FALL\"\n"
@@ -70,19 +73,33 @@ TEST_F(IndexCommand, NoMatchAndBadArguments) {
     using Case = TCliFailureCase;
     const auto index = QStringLiteral("index");
     const Case cases[] = {
-        {{index, QStringLiteral("disease"), QStringLiteral("xyz")}, 1,
+        {{index, QStringLiteral("disease"), QStringLiteral("xyz")},
+         1,
          "tabulon-cli: no term of the index to diseases and injuries begins with \"xyz\"\n"},
         // Only the letter of the first character is searched: a modifier text is no main term.
-        {{index, QStringLiteral("disease"), QStringLiteral("(acquired)")}, 1, "tabulon-cli: no term of the index"},
+        {{index, QStringLiteral("disease"), QStringLiteral("(acquired)")},
+         1,
+         "tabulon-cli: no term of the index"},
         // 0 names no letter (drug names under "#" begin with 1-9).
-        {{index, QStringLiteral("drug"), QStringLiteral("0")}, 1, "tabulon-cli: no term of the table of drugs"},
-        {{index, QStringLiteral("neoplasm"), QStringLiteral("neoplasm")}, 1, "tabulon-cli: no term of the table of neoplasms"},
+        {{index, QStringLiteral("drug"), QStringLiteral("0")},
+         1,
+         "tabulon-cli: no term of the table of drugs"},
+        {{index, QStringLiteral("neoplasm"), QStringLiteral("neoplasm")},
+         1,
+         "tabulon-cli: no term of the table of neoplasms"},
         {{index}, 2, "tabulon-cli: index needs an index name and a prefix\n"},
-        {{index, QStringLiteral("disease")}, 2, "tabulon-cli: index needs an index name and a prefix\n"},
-        {{index, QStringLiteral("diseases"), QStringLiteral("a")}, 2, "tabulon-cli: no index named \"diseases\"\n"},
-        {{index, QStringLiteral("--limit"), QStringLiteral("-1"), QStringLiteral("disease"), QStringLiteral("a")}, 2,
+        {{index, QStringLiteral("disease")},
+         2,
+         "tabulon-cli: index needs an index name and a prefix\n"},
+        {{index, QStringLiteral("diseases"), QStringLiteral("a")},
+         2,
+         "tabulon-cli: no index named \"diseases\"\n"},
+        {{index, QStringLiteral("--limit"), QStringLiteral("-1"), QStringLiteral("disease"),
+          QStringLiteral("a")},
+         2,
          "tabulon-cli: --limit needs a number of 0 or more"},
-        {{index, QStringLiteral("disease"), QStringLiteral("a"), QStringLiteral("--depth")}, 2,
+        {{index, QStringLiteral("disease"), QStringLiteral("a"), QStringLiteral("--depth")},
+         2,
          "tabulon-cli: --depth needs a number\n"},
     };
     ExpectFailures(cases);

@@ -30,7 +30,7 @@ QStringList Field(const QJsonArray& AArray, const char* AName) {
 }
 
 class JsonOutput : public CliTest {
-protected:
+  protected:
     // Runs the command with --json and parses its standard output as one JSON object.
     QJsonObject RunJson(const QStringList& AArgs, int AStatus, const QString& AInput = QString()) {
         QStringList args = AArgs;
@@ -48,10 +48,13 @@ protected:
 TEST_F(JsonOutput, CodeHoldsTheCodeItsChainAndItsReportableCodes) {
     const QJsonObject o = RunJson(Args({"code", "s06.0x1a"}), 0);
     EXPECT_EQ(Str(o, "code"), QStringLiteral("S06.0X1A"));
-    EXPECT_EQ(Str(o, "description"),
-              QStringLiteral("Concussion with loss of consciousness of 30 minutes or less, initial encounter"));
+    EXPECT_EQ(
+        Str(o, "description"),
+        QStringLiteral(
+            "Concussion with loss of consciousness of 30 minutes or less, initial encounter"));
     EXPECT_EQ(o.value(QStringLiteral("reportable")), QJsonValue(true));
-    EXPECT_EQ(Str(o, "shortDescription"), QStringLiteral("Concussion with loss of consciousness of 30 minutes or less,"));
+    EXPECT_EQ(Str(o, "shortDescription"),
+              QStringLiteral("Concussion with loss of consciousness of 30 minutes or less,"));
     const QJsonObject completes = o.value(QStringLiteral("completes")).toObject();
     EXPECT_EQ(Str(completes, "code"), QStringLiteral("S06.0X1"));
     EXPECT_EQ(Str(completes, "seventh"), QStringLiteral("A"));
@@ -59,7 +62,8 @@ TEST_F(JsonOutput, CodeHoldsTheCodeItsChainAndItsReportableCodes) {
 
     const QJsonArray chain = o.value(QStringLiteral("chain")).toArray();
     EXPECT_EQ(Field(chain, "level"), Args({"chapter", "section", "code", "code", "code", "code"}));
-    EXPECT_EQ(Field(chain, "code"), Args({"(S06-T07)", "(S06-S06)", "S06", "S06.0", "S06.0X", "S06.0X1"}));
+    EXPECT_EQ(Field(chain, "code"),
+              Args({"(S06-T07)", "(S06-S06)", "S06", "S06.0", "S06.0X", "S06.0X1"}));
     EXPECT_EQ(chain[0].toObject().value(QStringLiteral("number")).toInt(), 3);
     const QJsonObject category = chain[2].toObject();
     EXPECT_EQ(Str(category, "title"), QStringLiteral("Intracranial injury"));
@@ -74,10 +78,12 @@ TEST_F(JsonOutput, CodeHoldsTheCodeItsChainAndItsReportableCodes) {
     const QJsonArray none = sevenths[0].toObject().value(QStringLiteral("exceptions")).toArray();
     EXPECT_TRUE(none.isEmpty());
     for (int i : {1, 2}) {
-        const QJsonArray rules = sevenths[i].toObject().value(QStringLiteral("exceptions")).toArray();
+        const QJsonArray rules =
+            sevenths[i].toObject().value(QStringLiteral("exceptions")).toArray();
         ASSERT_EQ(rules.size(), 1) << i;
         EXPECT_EQ(rules[0].toObject().value(QStringLiteral("position")).toInt(), 6);
-        EXPECT_EQ(rules[0].toObject().value(QStringLiteral("characters")).toArray(), QJsonArray({QStringLiteral("7"), QStringLiteral("8")}));
+        EXPECT_EQ(rules[0].toObject().value(QStringLiteral("characters")).toArray(),
+                  QJsonArray({QStringLiteral("7"), QStringLiteral("8")}));
     }
 
     EXPECT_EQ(o.value(QStringLiteral("reportableCodeCount")).toInt(), 3);
@@ -91,7 +97,8 @@ TEST_F(JsonOutput, CodeOfAHeaderAndTheLimit) {
     EXPECT_FALSE(o.contains(QStringLiteral("completes")));
     EXPECT_FALSE(o.contains(QStringLiteral("shortDescription")));
     EXPECT_EQ(o.value(QStringLiteral("reportableCodeCount")).toInt(), 3);
-    EXPECT_EQ(Field(o.value(QStringLiteral("reportableCodes")).toArray(), "code"), Args({"A01.00", "A01.01"}));
+    EXPECT_EQ(Field(o.value(QStringLiteral("reportableCodes")).toArray(), "code"),
+              Args({"A01.00", "A01.01"}));
 }
 
 TEST_F(JsonOutput, CheckListsEveryLineWithItsStatusAndTheCounts) {
@@ -101,18 +108,21 @@ TEST_F(JsonOutput, CheckListsEveryLineWithItsStatusAndTheCounts) {
     const QJsonArray codes = o.value(QStringLiteral("codes")).toArray();
     EXPECT_EQ(Field(codes, "code"), Args({"A00.0", "A01", "Z99.9"}));
     EXPECT_EQ(Field(codes, "status"), Args({"reportable", "header", "unknown"}));
-    EXPECT_EQ(Field(codes, "text"), Args({"Cholera due to Vibrio cholerae 01, biovar cholerae",
-                                          "Typhoid and paratyphoid fevers", "not in the tabular list"}));
+    EXPECT_EQ(Field(codes, "text"),
+              Args({"Cholera due to Vibrio cholerae 01, biovar cholerae",
+                    "Typhoid and paratyphoid fevers", "not in the tabular list"}));
     QList<int> lines;
     for (const QJsonValue& row : codes)
         lines << row.toObject().value(QStringLiteral("line")).toInt();
     EXPECT_EQ(lines, (QList<int>{2, 3, 5}));
-    const std::pair<const char*, int> counts[] = {{"total", 3}, {"reportable", 1}, {"headers", 1}, {"unknown", 1}};
+    const std::pair<const char*, int> counts[] = {
+        {"total", 3}, {"reportable", 1}, {"headers", 1}, {"unknown", 1}};
     for (const auto& [name, count] : counts)
         EXPECT_EQ(o.value(QLatin1String(name)).toInt(-1), count) << name;
 
     const QJsonObject problems = RunJson(Args({"check", "--problems", "-"}), 1, input);
-    EXPECT_EQ(Field(problems.value(QStringLiteral("codes")).toArray(), "code"), Args({"A01", "Z99.9"}));
+    EXPECT_EQ(Field(problems.value(QStringLiteral("codes")).toArray(), "code"),
+              Args({"A01", "Z99.9"}));
     EXPECT_EQ(problems.value(QStringLiteral("total")).toInt(), 3);
 
     const QJsonObject good = RunJson(Args({"check", "-"}), 0, QStringLiteral("A00.9\nT07.XXXD\n"));
@@ -131,7 +141,8 @@ TEST_F(JsonOutput, IndexTermsWithReferencesCellsAndSubTerms) {
     const QJsonObject typhoid = terms[0].toObject();
     EXPECT_EQ(Str(typhoid, "code"), QStringLiteral("A01.00"));
     EXPECT_EQ(typhoid.value(QStringLiteral("subTermCount")).toInt(), 2);
-    EXPECT_EQ(Field(typhoid.value(QStringLiteral("subTerms")).toArray(), "code"), Args({"A01.02", "A01.01"}));
+    EXPECT_EQ(Field(typhoid.value(QStringLiteral("subTerms")).toArray(), "code"),
+              Args({"A01.02", "A01.01"}));
     const QJsonObject typhus = terms[1].toObject();
     EXPECT_EQ(Str(typhus, "see"), QStringLiteral("Typhoid"));
     EXPECT_FALSE(typhus.contains(QStringLiteral("code")));
@@ -143,7 +154,8 @@ TEST_F(JsonOutput, IndexTermsWithReferencesCellsAndSubTerms) {
     EXPECT_FALSE(drugTerms[0].toObject().contains(QStringLiteral("subTerms"))); // no --depth
     const QJsonArray cells = drugTerms[0].toObject().value(QStringLiteral("cells")).toArray();
     EXPECT_EQ(Field(cells, "code"), Args({"T51.2X1", "T51.2X2", "T51.2X3", "T51.2X4", "--", "--"}));
-    EXPECT_EQ(Field(cells, "column").first(), QStringLiteral("Poisoning Accidental (unintentional)"));
+    EXPECT_EQ(Field(cells, "column").first(),
+              QStringLiteral("Poisoning Accidental (unintentional)"));
 
     const QJsonObject none = RunJson(Args({"index", "disease", "xq"}), 1);
     EXPECT_EQ(none.value(QStringLiteral("total")).toInt(-1), 0);
@@ -157,11 +169,13 @@ TEST_F(JsonOutput, SearchByKeywordsAndFullText) {
     const QJsonArray counts = keywords.value(QStringLiteral("keywords")).toArray();
     EXPECT_EQ(Field(counts, "keyword"), Args({"SALMONELLA", "TYPHI"}));
     EXPECT_EQ(counts[0].toObject().value(QStringLiteral("count")).toInt(), 2);
-    EXPECT_EQ(Field(keywords.value(QStringLiteral("categories")).toArray(), "code"), Args({"A01", "A02"}));
+    EXPECT_EQ(Field(keywords.value(QStringLiteral("categories")).toArray(), "code"),
+              Args({"A01", "A02"}));
     EXPECT_EQ(Field(keywords.value(QStringLiteral("categories")).toArray(), "description"),
               Args({"Typhoid and paratyphoid fevers", "Other salmonella infections"}));
 
-    const QJsonObject fullText = RunJson(Args({"search", "--in", "exclude1,codefirst", "blindness,", "amaurosis"}), 0);
+    const QJsonObject fullText =
+        RunJson(Args({"search", "--in", "exclude1,codefirst", "blindness,", "amaurosis"}), 0);
     EXPECT_EQ(Str(fullText, "mode"), QStringLiteral("fullText"));
     QStringList searched;
     for (const QJsonValue& name : fullText.value(QStringLiteral("searchedIn")).toArray())
@@ -172,7 +186,8 @@ TEST_F(JsonOutput, SearchByKeywordsAndFullText) {
     // Nothing found: the counts are still there.
     const QJsonObject none = RunJson(Args({"search", "myelitis"}), 1);
     EXPECT_TRUE(none.value(QStringLiteral("categories")).toArray().isEmpty());
-    EXPECT_EQ(Field(none.value(QStringLiteral("keywords")).toArray(), "keyword"), Args({"MYELITIS"}));
+    EXPECT_EQ(Field(none.value(QStringLiteral("keywords")).toArray(), "keyword"),
+              Args({"MYELITIS"}));
 }
 
 TEST_F(JsonOutput, SuggestListsEverySuggestion) {
@@ -183,10 +198,14 @@ TEST_F(JsonOutput, SuggestListsEverySuggestion) {
         QStringList Suggestions;
     };
     const Case cases[] = {
-        {Args({"suggest", "in"}), 0, {},
+        {Args({"suggest", "in"}),
+         0,
+         {},
          Args({"Infection", "Infections", "Injuries", "Injury", "Intracranial", "Involvement"})},
-        {Args({"suggest", "typhoid,", "in"}), 0, Args({"TYPHOID"}), Args({"Infection", "Involvement"})},
-        {Args({"suggest", "--full-text", "typhoid,", "INJ"}), 0, Args({"TYPHOID"}), Args({"Injuries", "Injury"})},
+        {Args({"suggest", "typhoid,", "in"}), 0, Args({"TYPHOID"}),
+         Args({"Infection", "Involvement"})},
+        {Args({"suggest", "--full-text", "typhoid,", "INJ"}), 0, Args({"TYPHOID"}),
+         Args({"Injuries", "Injury"})},
         {Args({"suggest", "zz"}), 1, {}, {}},
     };
     for (const Case& c : cases) {
@@ -199,7 +218,8 @@ TEST_F(JsonOutput, SuggestListsEverySuggestion) {
         EXPECT_EQ(earlier, c.Earlier) << c.Args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(suggestions, c.Suggestions) << c.Args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(Str(o, "partial"), c.Args.last());
-        EXPECT_EQ(o.value(QStringLiteral("fullText")).toBool(), c.Args.contains(QStringLiteral("--full-text")));
+        EXPECT_EQ(o.value(QStringLiteral("fullText")).toBool(),
+                  c.Args.contains(QStringLiteral("--full-text")));
         EXPECT_EQ(o.value(QStringLiteral("pageSize")).toInt(), 40);
     }
 }
@@ -208,11 +228,21 @@ TEST_F(JsonOutput, SuggestListsEverySuggestion) {
 // are not there write no document.
 TEST_F(JsonOutput, ExitStatusEqualsTheTextForm) {
     const QStringList commands[] = {
-        Args({"code", "A01.02"}),         Args({"code", "Z99"}),        Args({"code", "hello"}),
-        Args({"code", "S06.0X7D"}),       Args({"code"}),               Args({"index", "drug", "2-prop"}),
-        Args({"index", "disease", "xq"}), Args({"index", "bogus", "x"}), Args({"search", "typhi"}),
-        Args({"search", "myelitis"}),     Args({"search", "--fast", "x"}), Args({"suggest", "in"}),
-        Args({"suggest", "zz"}),          Args({"suggest", "typhoid,"}), Args({"check", "/nonexistent/codes"}),
+        Args({"code", "A01.02"}),
+        Args({"code", "Z99"}),
+        Args({"code", "hello"}),
+        Args({"code", "S06.0X7D"}),
+        Args({"code"}),
+        Args({"index", "drug", "2-prop"}),
+        Args({"index", "disease", "xq"}),
+        Args({"index", "bogus", "x"}),
+        Args({"search", "typhi"}),
+        Args({"search", "myelitis"}),
+        Args({"search", "--fast", "x"}),
+        Args({"suggest", "in"}),
+        Args({"suggest", "zz"}),
+        Args({"suggest", "typhoid,"}),
+        Args({"check", "/nonexistent/codes"}),
     };
     for (const QStringList& text : commands) {
         QStringList json = text;
@@ -220,9 +250,11 @@ TEST_F(JsonOutput, ExitStatusEqualsTheTextForm) {
         const TCliResult textRun = Run(text);
         const TCliResult jsonRun = Run(json);
         EXPECT_EQ(jsonRun.Status, textRun.Status) << Describe(json, jsonRun);
-        const bool document = textRun.Status == 0 || (textRun.Status == 1 && text.first() != QLatin1String("code"));
+        const bool document =
+            textRun.Status == 0 || (textRun.Status == 1 && text.first() != QLatin1String("code"));
         if (document) {
-            EXPECT_TRUE(QJsonDocument::fromJson(jsonRun.Out.toUtf8()).isObject()) << Describe(json, jsonRun);
+            EXPECT_TRUE(QJsonDocument::fromJson(jsonRun.Out.toUtf8()).isObject())
+                << Describe(json, jsonRun);
         } else {
             EXPECT_EQ(jsonRun.Out, QString()) << Describe(json, jsonRun);
         }

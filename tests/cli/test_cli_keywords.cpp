@@ -41,7 +41,9 @@ TEST_F(KeywordsCommand, NoMatchAndBadArguments) {
     const auto keywords = QStringLiteral("keywords");
     const Case cases[] = {
         // Longer than every keyword that shares its beginning.
-        {{keywords, QStringLiteral("choleraes")}, 1, "tabulon-cli: no keyword begins with \"choleraes\"\n"},
+        {{keywords, QStringLiteral("choleraes")},
+         1,
+         "tabulon-cli: no keyword begins with \"choleraes\"\n"},
         {{keywords, QStringLiteral("zz")}, 1, "tabulon-cli: no keyword begins with \"zz\"\n"},
         {{keywords}, 2, "tabulon-cli: keywords needs a prefix\n"},
         {{keywords, QStringLiteral("  ")}, 2, "tabulon-cli: keywords needs a prefix\n"},

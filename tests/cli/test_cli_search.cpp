@@ -15,31 +15,27 @@ QStringList Args(std::initializer_list<const char*> AArgs) {
 
 TEST_F(SearchCommand, ListsTheCategoriesThatKeywordsOrTextsFind) {
     const TCliOutputCase cases[] = {
-        {Args({"search", "Salmonella,", "typhi"}),
-         "Keyword counts: SALMONELLA 2, TYPHI 2\n"
-         "2 categories found by keywords\n"
-         "  A01  Typhoid and paratyphoid fevers\n"
-         "  A02  Other salmonella infections\n"},
+        {Args({"search", "Salmonella,", "typhi"}), "Keyword counts: SALMONELLA 2, TYPHI 2\n"
+                                                   "2 categories found by keywords\n"
+                                                   "  A01  Typhoid and paratyphoid fevers\n"
+                                                   "  A02  Other salmonella infections\n"},
         // Case, blanks and an empty piece make no difference.
-        {Args({"search", "TYPHI,SALMONELLA,"}),
-         "Keyword counts: TYPHI 2, SALMONELLA 2\n"
-         "2 categories found by keywords\n"
-         "  A01  Typhoid and paratyphoid fevers\n"
-         "  A02  Other salmonella infections\n"},
+        {Args({"search", "TYPHI,SALMONELLA,"}), "Keyword counts: TYPHI 2, SALMONELLA 2\n"
+                                                "2 categories found by keywords\n"
+                                                "  A01  Typhoid and paratyphoid fevers\n"
+                                                "  A02  Other salmonella infections\n"},
         {Args({"search", "--full-text", "concussion, death"}),
          "Keyword counts: CONCUSSION 1, DEATH 1\n"
          "1 category found in description\n"
          "  S06  Intracranial injury\n"},
         // Only the texts named are searched: typhi is an inclusion term of A01, an includes note
         // of A02.
-        {Args({"search", "--in", "inclusion", "typhi"}),
-         "Keyword counts: TYPHI 2\n"
-         "1 category found in inclusion\n"
-         "  A01  Typhoid and paratyphoid fevers\n"},
-        {Args({"search", "--in=Includes", "typhi"}),
-         "Keyword counts: TYPHI 2\n"
-         "1 category found in includes\n"
-         "  A02  Other salmonella infections\n"},
+        {Args({"search", "--in", "inclusion", "typhi"}), "Keyword counts: TYPHI 2\n"
+                                                         "1 category found in inclusion\n"
+                                                         "  A01  Typhoid and paratyphoid fevers\n"},
+        {Args({"search", "--in=Includes", "typhi"}), "Keyword counts: TYPHI 2\n"
+                                                     "1 category found in includes\n"
+                                                     "  A02  Other salmonella infections\n"},
         {Args({"search", "--in", "exclude1,codefirst", "--full-text", "blindness,", "amaurosis"}),
          "Keyword counts: BLINDNESS 1, AMAUROSIS 0\n"
          "1 category found in codefirst, exclude1\n"
@@ -78,8 +74,10 @@ TEST_F(SearchCommand, BadArguments) {
     const TCliFailureCase cases[] = {
         {Args({"search"}), 2, "tabulon-cli: search needs keywords\n"},
         {Args({"search", " , "}), 2, "tabulon-cli: search needs keywords\n"},
-        {Args({"search", "--in", "bogus", "x"}), 2, "tabulon-cli: unknown text \"bogus\" for --in\n"},
-        {Args({"search", "--in", ",", "x"}), 2, "tabulon-cli: --in needs at least one text to search\n"},
+        {Args({"search", "--in", "bogus", "x"}), 2,
+         "tabulon-cli: unknown text \"bogus\" for --in\n"},
+        {Args({"search", "--in", ",", "x"}), 2,
+         "tabulon-cli: --in needs at least one text to search\n"},
         {Args({"search", "x", "--in"}), 2, "tabulon-cli: --in needs a list of texts to search\n"},
         {Args({"search", "--fast", "x"}), 2, "tabulon-cli: unknown option --fast\n"},
     };
@@ -88,28 +86,28 @@ TEST_F(SearchCommand, BadArguments) {
 
 TEST_F(SearchCommand, SuggestsFromTheCategoriesOfTheEarlierKeywords) {
     const TCliOutputCase cases[] = {
-        {Args({"suggest", "in"}),
-         "6 suggestions for \"in\"\n"
-         "Page 1/1\n"
-         "  Infection     Infections    Injuries      Injury\n"
-         "  Intracranial  Involvement\n"},
+        {Args({"suggest", "in"}), "6 suggestions for \"in\"\n"
+                                  "Page 1/1\n"
+                                  "  Infection     Infections    Injuries      Injury\n"
+                                  "  Intracranial  Involvement\n"},
         {Args({"suggest", "typhoid,", "in"}),
          "2 suggestions for \"in\" among the categories with TYPHOID\n"
          "Page 1/1\n"
          "  Infection    Involvement\n"},
         // Full text: from every keyword of the file, whatever came before.
-        {Args({"suggest", "--full-text", "typhoid,", "INJ"}),
-         "2 suggestions for \"INJ\"\n"
-         "Page 1/1\n"
-         "  Injuries  Injury\n"},
+        {Args({"suggest", "--full-text", "typhoid,", "INJ"}), "2 suggestions for \"INJ\"\n"
+                                                              "Page 1/1\n"
+                                                              "  Injuries  Injury\n"},
     };
     ExpectOutputs(cases);
 }
 
 TEST_F(SearchCommand, SuggestWithoutAPartialKeywordOrMatch) {
     const TCliFailureCase cases[] = {
-        {Args({"suggest"}), 2, "tabulon-cli: suggest needs the beginning of a keyword after the last comma\n"},
-        {Args({"suggest", "typhoid,"}), 2, "tabulon-cli: suggest needs the beginning of a keyword after the last comma\n"},
+        {Args({"suggest"}), 2,
+         "tabulon-cli: suggest needs the beginning of a keyword after the last comma\n"},
+        {Args({"suggest", "typhoid,"}), 2,
+         "tabulon-cli: suggest needs the beginning of a keyword after the last comma\n"},
         {Args({"suggest", "zz"}), 1, "tabulon-cli: no suggestion for \"zz\"\n"},
         {Args({"suggest", "typhoid,", "bl"}), 1,
          "tabulon-cli: no suggestion for \"bl\" among the categories with TYPHOID\n"},

@@ -53,10 +53,16 @@ TEST_F(ShowCommand, ChaptersAndSectionsByNumberAndRange) {
         const char* FirstLine;
     };
     const Case cases[] = {
-        {{kShow, QStringLiteral("3")}, "Chapter 3  Sample injuries (S06-T07)", "1   (S06-T07) Sample injuries"},
-        {{kShow, QStringLiteral("s06-t07")}, "Chapter Sample injuries (S06-T07)", "1   (S06-T07) Sample injuries"},
-                // A section is named by the range of its title, as the browser shows it.
-        {{kShow, QStringLiteral("S06-S06")}, "Section (S06-S06)  Injuries to the head", "1   (S06-S06) Injuries to the head"},
+        {{kShow, QStringLiteral("3")},
+         "Chapter 3  Sample injuries (S06-T07)",
+         "1   (S06-T07) Sample injuries"},
+        {{kShow, QStringLiteral("s06-t07")},
+         "Chapter Sample injuries (S06-T07)",
+         "1   (S06-T07) Sample injuries"},
+        // A section is named by the range of its title, as the browser shows it.
+        {{kShow, QStringLiteral("S06-S06")},
+         "Section (S06-S06)  Injuries to the head",
+         "1   (S06-S06) Injuries to the head"},
     };
     for (const Case& c : cases) {
         const TCliResult r = Run(c.Args);
@@ -74,7 +80,8 @@ TEST_F(ShowCommand, MarksTheCodeInItsCategory) {
         const char* Marked; // the marked line's text without its indentation
     };
     const Case cases[] = {
-        {QStringLiteral("H54.8"), "Category H54  Blindness and low vision", "H54.8 Legal blindness, as defined in USA"},
+        {QStringLiteral("H54.8"), "Category H54  Blindness and low vision",
+         "H54.8 Legal blindness, as defined in USA"},
         // A seven-character code is marked on the code that carries its seventh characters.
         {QStringLiteral("S06.0X1A"), "Category S06  Intracranial injury",
          "S06.0X1 Concussion with loss of consciousness of 30 minutes or less"},
@@ -90,7 +97,8 @@ TEST_F(ShowCommand, MarksTheCodeInItsCategory) {
         EXPECT_EQ(out.value(0), QLatin1String(c.Title));
         // The summary names the marked line and its page; the line sits there in the output.
         const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("marked line (\\d+) on page (\\d+)$")).match(out.value(1));
+            QRegularExpression(QStringLiteral("marked line (\\d+) on page (\\d+)$"))
+                .match(out.value(1));
         ASSERT_TRUE(m.hasMatch()) << Describe(args, r);
         const int markedLine = m.captured(1).toInt(), markedPage = m.captured(2).toInt();
         EXPECT_EQ(markedPage, (markedLine + 9) / 10);
@@ -101,18 +109,21 @@ TEST_F(ShowCommand, MarksTheCodeInItsCategory) {
             marks += line.Marked ? 1 : 0;
         EXPECT_EQ(marks, 1) << Describe(args, r);
         EXPECT_TRUE(lines[markedLine - 1].Marked) << Describe(args, r);
-        EXPECT_EQ(lines[markedLine - 1].Text.trimmed(), QLatin1String(c.Marked)) << Describe(args, r);
+        EXPECT_EQ(lines[markedLine - 1].Text.trimmed(), QLatin1String(c.Marked))
+            << Describe(args, r);
         // The page header above the marked line is the page the summary names.
         const qsizetype at = r.Out.indexOf(QStringLiteral(" > ") + lines[markedLine - 1].Text);
         const qsizetype header = r.Out.lastIndexOf(QLatin1String("== page "), at);
-        EXPECT_TRUE(r.Out.mid(header).startsWith(QStringLiteral("== page %1/").arg(markedPage))) << Describe(args, r);
+        EXPECT_TRUE(r.Out.mid(header).startsWith(QStringLiteral("== page %1/").arg(markedPage)))
+            << Describe(args, r);
     }
 }
 
 TEST_F(ShowCommand, LaysOutForTheGivenWidthAndPageHeight) {
     for (const int width : {40, 60, 90}) {
-        const QStringList args{kShow, QStringLiteral("--width=%1").arg(width), QStringLiteral("--page-lines"),
-                               QStringLiteral("10"), QStringLiteral("S06")};
+        const QStringList args{kShow, QStringLiteral("--width=%1").arg(width),
+                               QStringLiteral("--page-lines"), QStringLiteral("10"),
+                               QStringLiteral("S06")};
         const TCliResult r = Run(args);
         ASSERT_EQ(r.Status, 0) << Describe(args, r);
         const QList<TShownLine> lines = BodyLines(r.Out);
@@ -126,13 +137,15 @@ TEST_F(ShowCommand, LaysOutForTheGivenWidthAndPageHeight) {
         EXPECT_EQ(wrapped, width < 90) << Describe(args, r);
         // Pages of ten lines: every page header is followed by at most ten lines, and the count
         // in the summary matches.
-        const QStringList blocks = r.Out.split(QStringLiteral("== page "), Qt::SkipEmptyParts).mid(1);
+        const QStringList blocks =
+            r.Out.split(QStringLiteral("== page "), Qt::SkipEmptyParts).mid(1);
         const int pages = static_cast<int>((lines.size() + 9) / 10);
         EXPECT_EQ(blocks.size(), pages);
         for (const QString& block : blocks)
             EXPECT_LE(block.count(QLatin1Char('\n')) - 1, 10);
-        EXPECT_TRUE(r.Out.split(QLatin1Char('\n')).value(1).contains(
-            QStringLiteral("%1 lines, %2 page").arg(lines.size()).arg(pages)))
+        EXPECT_TRUE(r.Out.split(QLatin1Char('\n'))
+                        .value(1)
+                        .contains(QStringLiteral("%1 lines, %2 page").arg(lines.size()).arg(pages)))
             << Describe(args, r);
     }
 }
@@ -141,20 +154,33 @@ TEST_F(ShowCommand, NotFoundAndBadArguments) {
     using Case = TCliFailureCase;
     const Case cases[] = {
         {{kShow}, 2, "tabulon-cli: show needs one chapter, section or code"},
-        {{kShow, QStringLiteral("S06"), QStringLiteral("T07")}, 2, "tabulon-cli: show needs one chapter"},
-        {{kShow, QStringLiteral("--width"), QStringLiteral("19"), QStringLiteral("S06")}, 2,
+        {{kShow, QStringLiteral("S06"), QStringLiteral("T07")},
+         2,
+         "tabulon-cli: show needs one chapter"},
+        {{kShow, QStringLiteral("--width"), QStringLiteral("19"), QStringLiteral("S06")},
+         2,
          "tabulon-cli: the viewer lays text out only from 20 characters and 10 lines per page"},
-        {{kShow, QStringLiteral("--page-lines"), QStringLiteral("9"), QStringLiteral("S06")}, 2,
+        {{kShow, QStringLiteral("--page-lines"), QStringLiteral("9"), QStringLiteral("S06")},
+         2,
          "tabulon-cli: the viewer lays text out only from 20"},
-        {{kShow, QStringLiteral("--width"), QStringLiteral("wide"), QStringLiteral("S06")}, 2,
+        {{kShow, QStringLiteral("--width"), QStringLiteral("wide"), QStringLiteral("S06")},
+         2,
          "tabulon-cli: --width needs a number"},
         {{kShow, QStringLiteral("Z99")}, 1, "tabulon-cli: no category Z99 in the tabular list"},
         {{kShow, QStringLiteral("S06.9")}, 1, "tabulon-cli: no code S06.9 in category S06"},
         {{kShow, QStringLiteral("S06.0X1Z")}, 1, "tabulon-cli: no code S06.0X1Z in category S06"},
-        {{kShow, QStringLiteral("4")}, 1, "tabulon-cli: no chapter 4: the chapters are numbered 1 to 3"},
-        {{kShow, QStringLiteral("0")}, 1, "tabulon-cli: no chapter 0: the chapters are numbered 1 to 3"},
-        {{kShow, QStringLiteral("A0!")}, 1, "tabulon-cli: \"A0!\" is neither a code, a section range nor a chapter number"},
-        {{kShow, QStringLiteral("S00-S99")}, 1, "tabulon-cli: no section or chapter (S00-S99) in the tabular list"},
+        {{kShow, QStringLiteral("4")},
+         1,
+         "tabulon-cli: no chapter 4: the chapters are numbered 1 to 3"},
+        {{kShow, QStringLiteral("0")},
+         1,
+         "tabulon-cli: no chapter 0: the chapters are numbered 1 to 3"},
+        {{kShow, QStringLiteral("A0!")},
+         1,
+         "tabulon-cli: \"A0!\" is neither a code, a section range nor a chapter number"},
+        {{kShow, QStringLiteral("S00-S99")},
+         1,
+         "tabulon-cli: no section or chapter (S00-S99) in the tabular list"},
     };
     ExpectFailures(cases);
 }

@@ -10,7 +10,8 @@
 #include <gtest/gtest.h>
 
 // Writes AText as it stands to ADir/AName and returns the path.
-inline QString WriteAdminText(const QTemporaryDir& ADir, const char* AName, const QByteArray& AText) {
+inline QString WriteAdminText(const QTemporaryDir& ADir, const char* AName,
+                              const QByteArray& AText) {
     const QString path = ADir.filePath(QLatin1String(AName));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();

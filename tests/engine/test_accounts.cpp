@@ -181,9 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
         TMatchCase{"Pbkdf2Vector1", kRfcVector1, QStringLiteral("passwd"), RightOutdated},
         TMatchCase{"Pbkdf2Vector1Wrong", kRfcVector1, QStringLiteral("Passwd"), Wrong},
         TMatchCase{"Pbkdf2Vector80000", kRfcVector80000, QStringLiteral("Password"), RightOutdated},
-        TMatchCase{"Pbkdf2TwoBlocks", kTwoBlockVector, QStringLiteral("passwordPASSWORDpassword"), RightOutdated},
-        TMatchCase{"Pbkdf2LongPassword", kLongPasswordVector, QString(100, QLatin1Char('a')), RightOutdated},
-        TMatchCase{"Pbkdf2LongPasswordWrong", kLongPasswordVector, QString(99, QLatin1Char('a')), Wrong},
+        TMatchCase{"Pbkdf2TwoBlocks", kTwoBlockVector, QStringLiteral("passwordPASSWORDpassword"),
+                   RightOutdated},
+        TMatchCase{"Pbkdf2LongPassword", kLongPasswordVector, QString(100, QLatin1Char('a')),
+                   RightOutdated},
+        TMatchCase{"Pbkdf2LongPasswordWrong", kLongPasswordVector, QString(99, QLatin1Char('a')),
+                   Wrong},
         TMatchCase{"Pbkdf2Previous", kPbkdf2Secret, QStringLiteral("secret"), RightOutdated},
         TMatchCase{"Pbkdf2PreviousWrong", kPbkdf2Secret, QStringLiteral("secret "), Wrong},
         TMatchCase{"Pbkdf2PreviousNonAscii", kPbkdf2CafeEuro, QStringLiteral("caf\u00e9 \u20ac"),
@@ -527,7 +530,8 @@ TEST_F(AccountFiles, RewriteThatCannotBeHashedKeepsTheLineAndLogsIn) {
 
 TEST_F(AccountFiles, SaveMakesAMissingFolderPath) {
     TFavoriteKW account(QStringLiteral("abc"), QStringLiteral("pw"),
-                        FFolder + QStringLiteral("fresh/.local/share/Orvella Tabulon/"), MinimumPasswordCost);
+                        FFolder + QStringLiteral("fresh/.local/share/Orvella Tabulon/"),
+                        MinimumPasswordCost);
     account.SaveKWs();
     TFavoriteKW again(QStringLiteral("abc"), account.FFileName);
     EXPECT_TRUE(again.LoadKWs(QStringLiteral("pw"), MinimumPasswordCost));
@@ -562,7 +566,8 @@ TEST_F(AccountFiles, AFullDiskLeavesEveryAccountFileAsItWas) {
     TFavoriteKW account(QStringLiteral("abc"), FFolder + QStringLiteral("YWJj.fvxml"));
     EXPECT_TRUE(account.LoadKWs(QStringLiteral("secret"), MinimumPasswordCost));
     EXPECT_EQ(ReadRaw(QStringLiteral("YWJj.fvxml")), older);
-    EXPECT_EQ(QDir(FFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("YWJj.fvxml")});
+    EXPECT_EQ(QDir(FFolder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("YWJj.fvxml")});
 }
 
 // Truncated or garbled account files at start: every one is listed, none logs in, none is
@@ -570,10 +575,10 @@ TEST_F(AccountFiles, AFullDiskLeavesEveryAccountFileAsItWas) {
 TEST_F(AccountFiles, TruncatedOrGarbledFilesRefuseLoginsAndStayAsTheyAre) {
     const QByteArray sound = FileOf(HashPassword(QStringLiteral("secret"), MinimumPasswordCost));
     const QByteArray broken[] = {
-        sound.left(sound.size() / 2),                        // cut in the password line
+        sound.left(sound.size() / 2),                         // cut in the password line
         QByteArray("\x00\x9f\xff\xfe$argon2id$\r\n\x01", 17), // binary
-        QByteArray("\xff\xfe$\0a\0", 6),                        // UTF-16 cut in a unit
-        QByteArray(),                                          // empty
+        QByteArray("\xff\xfe$\0a\0", 6),                      // UTF-16 cut in a unit
+        QByteArray(),                                         // empty
     };
     WriteRaw(AccountFileName(QStringLiteral("sound")), sound);
     QStringList names;
@@ -622,7 +627,8 @@ TEST_F(AccountFiles, AwkwardNamesMakeOneFileEachAndLogInAfterARestart) {
 // Favourite codes: added and removed one at a time, each saved at once behind the password line,
 // which stays exactly as the file had it.
 TEST_F(AccountFiles, FavouritesAreSavedAtOnceAndReadBackAfterARestart) {
-    TFavoriteKW created(QStringLiteral("abc"), QStringLiteral("secret"), FFolder, MinimumPasswordCost);
+    TFavoriteKW created(QStringLiteral("abc"), QStringLiteral("secret"), FFolder,
+                        MinimumPasswordCost);
     created.SaveKWs();
     const QString passwordLine = created.FFavoriteCodes.first();
     const QString name = QStringLiteral("YWJj.fvxml");
@@ -634,20 +640,37 @@ TEST_F(AccountFiles, FavouritesAreSavedAtOnceAndReadBackAfterARestart) {
     } steps[] = {
         {true, "E11.65", true, {QStringLiteral("E11.65")}},
         {true, "A01.02", true, {QStringLiteral("E11.65"), QStringLiteral("A01.02")}},
-        {true, "E11.65", false, {QStringLiteral("E11.65"), QStringLiteral("A01.02")}},   // there already
-        {true, " S72.001A ", true, {QStringLiteral("E11.65"), QStringLiteral("A01.02"), QStringLiteral("S72.001A")}},
-        {true, "Q99.ZZZZ", true, {QStringLiteral("E11.65"), QStringLiteral("A01.02"), QStringLiteral("S72.001A"),
-                                   QStringLiteral("Q99.ZZZZ")}}, // no code of any edition: kept
-        {false, "A01.02", true, {QStringLiteral("E11.65"), QStringLiteral("S72.001A"), QStringLiteral("Q99.ZZZZ")}},
-        {false, "A01.02", false, {QStringLiteral("E11.65"), QStringLiteral("S72.001A"), QStringLiteral("Q99.ZZZZ")}},
+        {true,
+         "E11.65",
+         false,
+         {QStringLiteral("E11.65"), QStringLiteral("A01.02")}}, // there already
+        {true,
+         " S72.001A ",
+         true,
+         {QStringLiteral("E11.65"), QStringLiteral("A01.02"), QStringLiteral("S72.001A")}},
+        {true,
+         "Q99.ZZZZ",
+         true,
+         {QStringLiteral("E11.65"), QStringLiteral("A01.02"), QStringLiteral("S72.001A"),
+          QStringLiteral("Q99.ZZZZ")}}, // no code of any edition: kept
+        {false,
+         "A01.02",
+         true,
+         {QStringLiteral("E11.65"), QStringLiteral("S72.001A"), QStringLiteral("Q99.ZZZZ")}},
+        {false,
+         "A01.02",
+         false,
+         {QStringLiteral("E11.65"), QStringLiteral("S72.001A"), QStringLiteral("Q99.ZZZZ")}},
     };
     for (const auto& step : steps) {
         const QString code = QLatin1String(step.Code);
         const QByteArray before = ReadRaw(name);
-        EXPECT_EQ(step.Add ? created.AddFavoriteCode(code) : created.RemoveFavoriteCode(code), step.Changed)
+        EXPECT_EQ(step.Add ? created.AddFavoriteCode(code) : created.RemoveFavoriteCode(code),
+                  step.Changed)
             << step.Code;
         EXPECT_EQ(created.FavoriteCodes(), step.Codes) << step.Code;
-        EXPECT_EQ(ReadTextLines(created.FFileName), QStringList{passwordLine} + step.Codes) << step.Code;
+        EXPECT_EQ(ReadTextLines(created.FFileName), QStringList{passwordLine} + step.Codes)
+            << step.Code;
         if (!step.Changed) {
             EXPECT_EQ(ReadRaw(name), before) << step.Code;
         }
@@ -678,20 +701,23 @@ TEST_F(AccountFiles, SavingFavouritesKeepsThePasswordLineOfTheFile) {
     // keeps that line, not the one it read at its login.
     WriteRaw(name, (kArgon2idSecretTwoPasses + QStringLiteral("\r\nA00.0\r\n")).toUtf8());
     ASSERT_TRUE(account.AddFavoriteCode(QStringLiteral("A01.1")));
-    EXPECT_EQ(ReadRaw(name), (kArgon2idSecretTwoPasses + QStringLiteral("\r\nA00.0\r\nA01.1\r\n")).toUtf8());
+    EXPECT_EQ(ReadRaw(name),
+              (kArgon2idSecretTwoPasses + QStringLiteral("\r\nA00.0\r\nA01.1\r\n")).toUtf8());
     EXPECT_EQ(account.FFavoriteCodes.first(), kArgon2idSecretTwoPasses);
 
     // Blank lines between the codes of an older file are no codes; the codes all stay.
     WriteRaw(name, FileOf(kArgon2idSecret).replace("\r\nA01.1", "\r\n\r\n  A01.1  "));
     TFavoriteKW older(QStringLiteral("abc"), FFolder + name);
     ASSERT_TRUE(older.LoadKWs(QStringLiteral("secret"), MinimumPasswordCost));
-    EXPECT_EQ(older.FavoriteCodes(), (QStringList{QStringLiteral("S06.0X1A"), QStringLiteral("A01.1")}));
+    EXPECT_EQ(older.FavoriteCodes(),
+              (QStringList{QStringLiteral("S06.0X1A"), QStringLiteral("A01.1")}));
     ASSERT_TRUE(older.RemoveFavoriteCode(QStringLiteral("S06.0X1A")));
     EXPECT_EQ(ReadRaw(name), (kArgon2idSecret + QStringLiteral("\r\nA01.1\r\n")).toUtf8());
 }
 
 TEST_F(AccountFiles, FavouritesNeedALoginAndAWritableFolder) {
-    TFavoriteKW(QStringLiteral("abc"), QStringLiteral("secret"), FFolder, MinimumPasswordCost).SaveKWs();
+    TFavoriteKW(QStringLiteral("abc"), QStringLiteral("secret"), FFolder, MinimumPasswordCost)
+        .SaveKWs();
     TFavoriteKW listed(QStringLiteral("abc"), FFolder + QStringLiteral("YWJj.fvxml"));
     EXPECT_THROW(listed.AddFavoriteCode(QStringLiteral("A00.0")), TAccountFileError);
     EXPECT_THROW(listed.RemoveFavoriteCode(QStringLiteral("A00.0")), TAccountFileError);
@@ -699,8 +725,8 @@ TEST_F(AccountFiles, FavouritesNeedALoginAndAWritableFolder) {
 
     // The folder gone: nothing saved, and the codes held stay as they were.
     QTemporaryDir other;
-    TFavoriteKW account(QStringLiteral("abc"), QStringLiteral("secret"), other.path() + QStringLiteral("/gone/"),
-                        MinimumPasswordCost);
+    TFavoriteKW account(QStringLiteral("abc"), QStringLiteral("secret"),
+                        other.path() + QStringLiteral("/gone/"), MinimumPasswordCost);
     EXPECT_THROW(account.AddFavoriteCode(QStringLiteral("A00.0")), TAccountFileError);
     EXPECT_TRUE(account.FavoriteCodes().isEmpty());
     EXPECT_EQ(account.FFavoriteCodes.size(), 1);

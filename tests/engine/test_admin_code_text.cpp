@@ -31,7 +31,8 @@ TEST(JoinWithCommas, JoinsTheWordsAndCountsTheNewSeparators) {
     for (const TJoinCase& c : cases) {
         QString result = QStringLiteral("stale");
         int count = -1;
-        JoinWithCommas(QString::fromUtf8(c.Text), QLatin1Char(' '), QLatin1Char(','), result, count);
+        JoinWithCommas(QString::fromUtf8(c.Text), QLatin1Char(' '), QLatin1Char(','), result,
+                       count);
         EXPECT_EQ(result, QString::fromUtf8(c.Result)) << c.Text;
         EXPECT_EQ(count, c.Count) << c.Text;
     }
@@ -59,7 +60,7 @@ const char* kTabular = R"(
 </section></chapter>)";
 
 class CodeText : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         CreateGlobalContainers();
         PutDataSet(TDataSet::Tabular, TabularDocument(kTabular));
@@ -72,19 +73,19 @@ TEST_F(CodeText, WritesDescriptionsNotesAndSeventhCharactersWithCommas) {
     const QString file = FDir.filePath(QStringLiteral("codes.txt"));
     int total = -1;
     ASSERT_TRUE(GenerateCodeTextFile(file, true, total));
-    EXPECT_EQ(ReadAdminOutput(file),
-              (QStringList{QStringLiteral("A00      Cholera"),
-                           QStringLiteral("A00.0    Cholera, due, to, Vibrio, cholerae, 01, biovar, cholerae"),
-                           kNine + QStringLiteral("Classical, cholera"),
-                           QStringLiteral("A00.9    Cholera, unspecified"),
-                           kNine + QStringLiteral("INCLUDES"),
-                           kNine + QStringLiteral("Cholera, NOS"),
-                           kNine + QStringLiteral("Asiatic, cholera"),
-                           QStringLiteral("S72      Fracture, of, femur"),
-                           kNine + QStringLiteral("The, appropriate, 7th, character"),
-                           kNine + QStringLiteral("A - initial encounter"),
-                           kNine + QStringLiteral("D - subsequent encounter"),
-                           QStringLiteral("S72.8    Fracture, of, right, femur")}));
+    EXPECT_EQ(
+        ReadAdminOutput(file),
+        (QStringList{
+            QStringLiteral("A00      Cholera"),
+            QStringLiteral("A00.0    Cholera, due, to, Vibrio, cholerae, 01, biovar, cholerae"),
+            kNine + QStringLiteral("Classical, cholera"),
+            QStringLiteral("A00.9    Cholera, unspecified"), kNine + QStringLiteral("INCLUDES"),
+            kNine + QStringLiteral("Cholera, NOS"), kNine + QStringLiteral("Asiatic, cholera"),
+            QStringLiteral("S72      Fracture, of, femur"),
+            kNine + QStringLiteral("The, appropriate, 7th, character"),
+            kNine + QStringLiteral("A - initial encounter"),
+            kNine + QStringLiteral("D - subsequent encounter"),
+            QStringLiteral("S72.8    Fracture, of, right, femur")}));
     // A00 1; A00.0 7 + 2; A00.9 1 (a piece that ends with a comma adds none) + 2 + 2; S72 3 + 4,
     // one per seventh character, S72.8 4. The heading is not counted.
     EXPECT_EQ(total, 28);
@@ -94,7 +95,8 @@ TEST_F(CodeText, WithoutCommasCountsOneForEveryTextLineButTheHeadings) {
     QStringList lines;
     int total = 0;
     lines = CodeTextLines(*ChapterList, false, total);
-    EXPECT_EQ(lines.value(1), QStringLiteral("A00.0    Cholera due to Vibrio cholerae 01, biovar cholerae"));
+    EXPECT_EQ(lines.value(1),
+              QStringLiteral("A00.0    Cholera due to Vibrio cholerae 01, biovar cholerae"));
     EXPECT_EQ(lines.value(4), kNine + QStringLiteral("INCLUDES"));
     EXPECT_EQ(lines.size(), 12);
     EXPECT_EQ(total, 11); // twelve lines, one of them the INCLUDES heading
@@ -110,11 +112,12 @@ TEST_F(CodeText, WithoutCommasCountsOneForEveryTextLineButTheHeadings) {
 TEST_F(CodeText, ListsEveryReportableCodeWithItsDescription) {
     const QString file = FDir.filePath(QStringLiteral("all.txt"));
     ASSERT_TRUE(GenerateAllCodeText(file));
-    EXPECT_EQ(ReadAdminOutput(file),
-              (QStringList{QStringLiteral("A00.0    Cholera due to Vibrio cholerae 01, biovar cholerae"),
-                           QStringLiteral("A00.9    Cholera, unspecified"),
-                           QStringLiteral("S72.8XXA Fracture of right femur, initial encounter"),
-                           QStringLiteral("S72.8XXD Fracture of right femur, subsequent encounter")}));
+    EXPECT_EQ(
+        ReadAdminOutput(file),
+        (QStringList{QStringLiteral("A00.0    Cholera due to Vibrio cholerae 01, biovar cholerae"),
+                     QStringLiteral("A00.9    Cholera, unspecified"),
+                     QStringLiteral("S72.8XXA Fracture of right femur, initial encounter"),
+                     QStringLiteral("S72.8XXD Fracture of right femur, subsequent encounter")}));
 }
 
 TEST_F(CodeText, ReportsAFileThatCannotBeWritten) {

@@ -36,7 +36,8 @@ QStringList ReadLinesOf(const QString& APath) {
 }
 
 // An order-file line in the published columns.
-QByteArray OrderLine(int ANumber, const char* ACode, char AFlag, const char* AShort, const char* ALong) {
+QByteArray OrderLine(int ANumber, const char* ACode, char AFlag, const char* AShort,
+                     const char* ALong) {
     return QStringLiteral("%1 %2 %3 %4 %5\r\n")
         .arg(ANumber, 5, 10, QLatin1Char('0'))
         .arg(QLatin1String(ACode), -7)
@@ -50,26 +51,34 @@ const QString kSample = QStringLiteral(TABULON_SAMPLE_DIR);
 
 TEST(StatisticsOrderFile, WritesTheSixDerivedFiles) {
     QTemporaryDir dir;
-    const QString order = WriteText(dir, "order.txt",
-                                    OrderLine(1, "A00", '0', "Cholera", "Cholera") +
-                                        OrderLine(2, "A0100", '1', "Typhoid fever, unspecified", "Typhoid fever, unspecified") +
-                                        OrderLine(3, "S72001A", '1', "Fx unsp part of neck of right femur, init", "Fracture of unspecified part of neck of right femur, initial encounter") +
-                                        "too short\r\n\r\n");
+    const QString order = WriteText(
+        dir, "order.txt",
+        OrderLine(1, "A00", '0', "Cholera", "Cholera") +
+            OrderLine(2, "A0100", '1', "Typhoid fever, unspecified", "Typhoid fever, unspecified") +
+            OrderLine(3, "S72001A", '1', "Fx unsp part of neck of right femur, init",
+                      "Fracture of unspecified part of neck of right femur, initial encounter") +
+            "too short\r\n\r\n");
     QStringList names;
     for (const char* name : {"s", "l", "sf", "lf", "c", "cl"})
         names << dir.filePath(QLatin1String(name));
     TOrderFileCounts counts;
-    ASSERT_TRUE(StatisticsOrderFile(order, names[0], names[1], names[2], names[3], names[4], names[5], &counts));
+    ASSERT_TRUE(StatisticsOrderFile(order, names[0], names[1], names[2], names[3], names[4],
+                                    names[5], &counts));
     EXPECT_EQ(counts.Total, 3);
     EXPECT_EQ(counts.Valid, 2);
-    EXPECT_EQ(ReadLinesOf(names[0]), (QStringList{QStringLiteral("A00       Cholera"),
-                                                  QStringLiteral("A01.00    Typhoid fever, unspecified"),
-                                                  QStringLiteral("S72.001A  Fx unsp part of neck of right femur, init")}));
+    EXPECT_EQ(ReadLinesOf(names[0]),
+              (QStringList{QStringLiteral("A00       Cholera"),
+                           QStringLiteral("A01.00    Typhoid fever, unspecified"),
+                           QStringLiteral("S72.001A  Fx unsp part of neck of right femur, init")}));
     EXPECT_EQ(ReadLinesOf(names[1])[1], QStringLiteral("A01.00   Typhoid fever, unspecified"));
     EXPECT_EQ(ReadLinesOf(names[2])[0], QStringLiteral("A00      0 Cholera"));
-    EXPECT_EQ(ReadLinesOf(names[3])[2], QStringLiteral("S72.001A 1 Fracture of unspecified part of neck of right femur, initial encounter"));
-    EXPECT_EQ(ReadLinesOf(names[4]), (QStringList{QStringLiteral("A01.00    Typhoid fever, unspecified"),
-                                                  QStringLiteral("S72.001A  Fx unsp part of neck of right femur, init")}));
+    EXPECT_EQ(
+        ReadLinesOf(names[3])[2],
+        QStringLiteral(
+            "S72.001A 1 Fracture of unspecified part of neck of right femur, initial encounter"));
+    EXPECT_EQ(ReadLinesOf(names[4]),
+              (QStringList{QStringLiteral("A01.00    Typhoid fever, unspecified"),
+                           QStringLiteral("S72.001A  Fx unsp part of neck of right femur, init")}));
     EXPECT_EQ(ReadLinesOf(names[5]).size(), 2);
 }
 
@@ -84,16 +93,16 @@ TEST(StatisticsOrderFile, CodeFieldsAndShortLinesInEveryFile) {
         const char* ShortFlag;
         const char* LongFlag;
     } cases[] = {
-        {OrderLine(1, "A00", '0', "Cholera", "Cholera"), true, "A00       Cholera", "A00      Cholera",
-         "A00      0 Cholera", "A00      0 Cholera"},
+        {OrderLine(1, "A00", '0', "Cholera", "Cholera"), true, "A00       Cholera",
+         "A00      Cholera", "A00      0 Cholera", "A00      0 Cholera"},
         {OrderLine(2, "S72001A", '1', "Fx unsp part of nk of r femur, init",
                    "Fracture of unspecified part of neck of right femur, initial encounter"),
          true, "S72.001A  Fx unsp part of nk of r femur, init",
          "S72.001A Fracture of unspecified part of neck of right femur, initial encounter",
          "S72.001A 1 Fx unsp part of nk of r femur, init",
          "S72.001A 1 Fracture of unspecified part of neck of right femur, initial encounter"},
-        {OrderLine(3, "A0100", '1', "Typhoid fever, unspecified", "Typhoid fever, unspecified"), true,
-         "A01.00    Typhoid fever, unspecified", "A01.00   Typhoid fever, unspecified",
+        {OrderLine(3, "A0100", '1', "Typhoid fever, unspecified", "Typhoid fever, unspecified"),
+         true, "A01.00    Typhoid fever, unspecified", "A01.00   Typhoid fever, unspecified",
          "A01.00   1 Typhoid fever, unspecified", "A01.00   1 Typhoid fever, unspecified"},
         // Sixteen characters: the flag and one blank, no descriptions.
         {"00004 B99     1 \r\n", true, "B99       ", "B99      ", "B99      1 ", "B99      1 "},
@@ -120,7 +129,8 @@ TEST(StatisticsOrderFile, CodeFieldsAndShortLinesInEveryFile) {
         }
         const char* expected[] = {c.ShortNoFlag, c.LongNoFlag, c.ShortFlag, c.LongFlag};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(ReadLinesOf(names[i]), QStringList{QString::fromLatin1(expected[i])}) << line << i;
+            EXPECT_EQ(ReadLinesOf(names[i]), QStringList{QString::fromLatin1(expected[i])})
+                << line << i;
         // The reportable-code files repeat the lines without flag of the codes flagged 1.
         const bool valid = counts.Valid == 1;
         EXPECT_EQ(ReadLinesOf(names[4]), valid ? ReadLinesOf(names[0]) : QStringList()) << line;
@@ -130,17 +140,24 @@ TEST(StatisticsOrderFile, CodeFieldsAndShortLinesInEveryFile) {
 
 TEST(StatisticsOrderFile, WritesNothingWhenAFileCannotBeOpened) {
     QTemporaryDir dir;
-    const QString order = WriteText(dir, "order.txt", OrderLine(1, "A00", '0', "Cholera", "Cholera"));
+    const QString order =
+        WriteText(dir, "order.txt", OrderLine(1, "A00", '0', "Cholera", "Cholera"));
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     const QString bad = dir.filePath(QStringLiteral("missing/x.txt"));
-    EXPECT_FALSE(StatisticsOrderFile(order, out, out + QLatin1Char('1'), out + QLatin1Char('2'), out + QLatin1Char('3'), out + QLatin1Char('4'), bad));
+    EXPECT_FALSE(StatisticsOrderFile(order, out, out + QLatin1Char('1'), out + QLatin1Char('2'),
+                                     out + QLatin1Char('3'), out + QLatin1Char('4'), bad));
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_FALSE(StatisticsOrderFile(dir.filePath(QStringLiteral("none.txt")), out, out, out, out, out, out));
+    EXPECT_FALSE(StatisticsOrderFile(dir.filePath(QStringLiteral("none.txt")), out, out, out, out,
+                                     out, out));
 }
 
 TEST(ParseOrderLine, ReadsTheColumns) {
     TOrderLine line;
-    ASSERT_TRUE(ParseOrderLine(QString::fromUtf8(OrderLine(7, "T07XXXA", '1', "Unsp mult injuries, init", "Unspecified multiple injuries, initial encounter").trimmed()), line));
+    ASSERT_TRUE(ParseOrderLine(
+        QString::fromUtf8(OrderLine(7, "T07XXXA", '1', "Unsp mult injuries, init",
+                                    "Unspecified multiple injuries, initial encounter")
+                              .trimmed()),
+        line));
     EXPECT_EQ(line.Code, QStringLiteral("T07.XXXA"));
     EXPECT_TRUE(line.Valid);
     EXPECT_EQ(line.ShortDesc, QStringLiteral("Unsp mult injuries, init"));
@@ -153,7 +170,8 @@ TEST(DeriveExceptionRules, FindsTheRulesTheOrderFileImplies) {
     const QString out = dir.filePath(QStringLiteral("tabular.xml"));
     TExceptionRuleReport report;
     TMessageRecorder messages;
-    ASSERT_TRUE(DeriveExceptionRules(kSample + QStringLiteral("/tabular.xml"), kSample + QStringLiteral("/order.txt"), out, report))
+    ASSERT_TRUE(DeriveExceptionRules(kSample + QStringLiteral("/tabular.xml"),
+                                     kSample + QStringLiteral("/order.txt"), out, report))
         << report.Problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(report.Entries, 2); // D and S of S06
     EXPECT_EQ(report.Rules, 4);
@@ -174,7 +192,8 @@ TEST(DeriveExceptionRules, ReportsCodesNoRuleCanExclude) {
     QByteArray order = sample.readAll();
     const qsizetype at = order.indexOf("T07XXXD");
     ASSERT_GT(at, 0);
-    order.remove(order.lastIndexOf('\n', at) + 1, order.indexOf('\n', at) - order.lastIndexOf('\n', at));
+    order.remove(order.lastIndexOf('\n', at) + 1,
+                 order.indexOf('\n', at) - order.lastIndexOf('\n', at));
     const QString orderPath = WriteText(dir, "order.txt", order);
     TExceptionRuleReport report;
     TMessageRecorder messages;
@@ -233,7 +252,8 @@ TEST(KeywordWordsOf, SplitsDropsAndAddsPlainForms) {
 TEST(KeywordFormsOf, AccentFreePossessiveFreeAndBoth) {
     const TWordsCase cases[] = {
         {"Sjögren's syndrome or disease",
-         {"Sjogren's syndrome or disease", "Sjögren syndrome or disease", "Sjogren syndrome or disease"}},
+         {"Sjogren's syndrome or disease", "Sjögren syndrome or disease",
+          "Sjogren syndrome or disease"}},
         {"Sjögren-Larsson syndrome", {"Sjogren-Larsson syndrome"}},
         {"Alzheimer's disease or sclerosis", {"Alzheimer disease or sclerosis"}},
         {"Slate-dressers' or slate-miners' lung", {"Slate-dressers or slate-miners lung"}},
@@ -259,7 +279,8 @@ TEST(DeriveCodeKeywords, TakesTextWordsAndIndexMainTerms) {
     const QString out = dir.filePath(QStringLiteral("kw.txt"));
     TCodeKeywordReport report;
     TMessageRecorder messages;
-    ASSERT_TRUE(DeriveCodeKeywords(kSample + QStringLiteral("/tabular.xml"), kSample + QStringLiteral("/index.xml"), out, report))
+    ASSERT_TRUE(DeriveCodeKeywords(kSample + QStringLiteral("/tabular.xml"),
+                                   kSample + QStringLiteral("/index.xml"), out, report))
         << report.Problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(report.Categories, 6);
     EXPECT_EQ(report.IndexTerms, 4); // Blindness, Cholera, Concussion, Typhoid (Typhus has no code)
@@ -272,11 +293,11 @@ TEST(DeriveCodeKeywords, TakesTextWordsAndIndexMainTerms) {
         EXPECT_TRUE(line.endsWith(QLatin1Char(','))) << line.toStdString();
     }
     const QString all = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral(" Vibrio,")));     // from a description
-    EXPECT_TRUE(all.contains(QStringLiteral(" Classical,")));  // from an inclusion term
-    EXPECT_TRUE(all.contains(QStringLiteral(" Blindness,")));  // index main term of H54.8
+    EXPECT_TRUE(all.contains(QStringLiteral(" Vibrio,")));    // from a description
+    EXPECT_TRUE(all.contains(QStringLiteral(" Classical,"))); // from an inclusion term
+    EXPECT_TRUE(all.contains(QStringLiteral(" Blindness,"))); // index main term of H54.8
     EXPECT_FALSE(all.contains(QStringLiteral(" due,"), Qt::CaseInsensitive)); // stop word
-    EXPECT_FALSE(all.contains(QStringLiteral("(acquired)"))); // modifiers dropped
+    EXPECT_FALSE(all.contains(QStringLiteral("(acquired)")));                 // modifiers dropped
 }
 
 // The keywords of each category in an arranged keyword file.
@@ -344,16 +365,20 @@ TEST(DeriveCodeKeywords, AddsNumbersAndPlainFormsOfWordsAndMainTerms) {
     EXPECT_EQ(report.IndexTerms, 3);
     const QMap<QString, QStringList> keywords = ArrangedKeywords(out);
     const std::pair<const char*, QStringList> cases[] = {
-        {"E11", {QStringLiteral("2"), QStringLiteral("complications"), QStringLiteral("diabetes"),
-                 QStringLiteral("diabetic"), QStringLiteral("mellitus"), QStringLiteral("Type")}},
-        {"G30", {QStringLiteral("Alzheimer"), QStringLiteral("Alzheimer disease or sclerosis"),
-                 QStringLiteral("Alzheimer's"), QStringLiteral("Alzheimer's disease or sclerosis"),
-                 QStringLiteral("disease"), QStringLiteral("early"), QStringLiteral("onset")}},
-        {"M35", {QStringLiteral("connective"), QStringLiteral("involvement"), QStringLiteral("Sicca"),
-                 QStringLiteral("Sjogren"), QStringLiteral("Sjogren syndrome or disease"),
-                 QStringLiteral("Sjogren's syndrome or disease"), QStringLiteral("Sjögren"),
-                 QStringLiteral("Sjögren syndrome or disease"), QStringLiteral("Sjögren's syndrome or disease"),
-                 QStringLiteral("syndrome"), QStringLiteral("systemic"), QStringLiteral("tissue")}},
+        {"E11",
+         {QStringLiteral("2"), QStringLiteral("complications"), QStringLiteral("diabetes"),
+          QStringLiteral("diabetic"), QStringLiteral("mellitus"), QStringLiteral("Type")}},
+        {"G30",
+         {QStringLiteral("Alzheimer"), QStringLiteral("Alzheimer disease or sclerosis"),
+          QStringLiteral("Alzheimer's"), QStringLiteral("Alzheimer's disease or sclerosis"),
+          QStringLiteral("disease"), QStringLiteral("early"), QStringLiteral("onset")}},
+        {"M35",
+         {QStringLiteral("connective"), QStringLiteral("involvement"), QStringLiteral("Sicca"),
+          QStringLiteral("Sjogren"), QStringLiteral("Sjogren syndrome or disease"),
+          QStringLiteral("Sjogren's syndrome or disease"), QStringLiteral("Sjögren"),
+          QStringLiteral("Sjögren syndrome or disease"),
+          QStringLiteral("Sjögren's syndrome or disease"), QStringLiteral("syndrome"),
+          QStringLiteral("systemic"), QStringLiteral("tissue")}},
     };
     for (const auto& [code, expected] : cases)
         EXPECT_EQ(keywords.value(QLatin1String(code)), expected) << code;
@@ -379,10 +404,10 @@ TEST(ArrangeCodeKeyword, WritesFourKeywordsToALine) {
     const QString arranged = dir.filePath(QStringLiteral("arranged.txt"));
     const QString distinct = dir.filePath(QStringLiteral("distinct.txt"));
     ASSERT_TRUE(ArrangeCodeKeyword(list, arranged, distinct));
-    EXPECT_EQ(ReadLinesOf(arranged), (QStringList{QStringLiteral("A00      a1, a2, a3, a4,"),
-                                                  QStringLiteral("         a5, a6, a7, a8,"),
-                                                  QStringLiteral("         a9,"),
-                                                  QStringLiteral("B00      A1,")}));
+    EXPECT_EQ(ReadLinesOf(arranged),
+              (QStringList{QStringLiteral("A00      a1, a2, a3, a4,"),
+                           QStringLiteral("         a5, a6, a7, a8,"),
+                           QStringLiteral("         a9,"), QStringLiteral("B00      A1,")}));
     EXPECT_EQ(ReadLinesOf(distinct).size(), 9); // a1 and A1 once, the form met first
     EXPECT_EQ(ReadLinesOf(distinct)[0], QStringLiteral("a1"));
     EXPECT_FALSE(ArrangeCodeKeyword(list, dir.filePath(QStringLiteral("no/such/file.txt"))));

@@ -23,8 +23,10 @@ namespace {
 
 TEST(AdminOutput, WritesUtf8LinesEndedByCrLfAndReplacesTheFile) {
     QTemporaryDir dir;
-    const QString file = WriteAdminText(dir, "out.txt", "an older, longer text\r\nwith two lines\r\n");
-    ASSERT_TRUE(WriteAdminLines(file, {QStringLiteral("S\u00E9zary"), QString(), QStringLiteral("end")}));
+    const QString file =
+        WriteAdminText(dir, "out.txt", "an older, longer text\r\nwith two lines\r\n");
+    ASSERT_TRUE(
+        WriteAdminLines(file, {QStringLiteral("S\u00E9zary"), QString(), QStringLiteral("end")}));
     EXPECT_EQ(ReadAdminBytes(file), QByteArray("S\xC3\xA9zary\r\n\r\nend\r\n"));
 }
 
@@ -36,7 +38,8 @@ TEST(AdminOutput, AFailedWriteIsReportedAndLeavesTheOldFile) {
     // buffer is emptied at the commit.
     for (const int count : {5000, 200}) {
         SCOPED_TRACE(count);
-        const QStringList lines(count, QStringLiteral("a line of the derived file that is long enough"));
+        const QStringList lines(count,
+                                QStringLiteral("a line of the derived file that is long enough"));
         {
             TFileSizeLimit limit(4 * 1024);
             ASSERT_TRUE(limit.Set());
@@ -64,8 +67,8 @@ TEST(AdminInput, AReadErrorAfterOpeningIsAFailureNotAnEmptyFile) {
     for (const char* name : {"s", "l", "sf", "lf", "c", "cl"})
         outs << dir.filePath(QLatin1String(name));
     TOrderFileCounts counts;
-    const TAdminOutcome derived =
-        StatisticsOrderFile(kUnreadable, outs[0], outs[1], outs[2], outs[3], outs[4], outs[5], &counts);
+    const TAdminOutcome derived = StatisticsOrderFile(kUnreadable, outs[0], outs[1], outs[2],
+                                                      outs[3], outs[4], outs[5], &counts);
     EXPECT_EQ(derived.Status, TAdminStatus::Failed);
     EXPECT_EQ(counts.Total, 0);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -95,7 +98,8 @@ TEST(AdminOutput, AnOrderFileDerivationThatCannotWriteReportsFailure) {
     {
         TFileSizeLimit limit(64 * 1024);
         ASSERT_TRUE(limit.Set());
-        outcome = StatisticsOrderFile(input, outs[0], outs[1], outs[2], outs[3], outs[4], outs[5], &counts);
+        outcome = StatisticsOrderFile(input, outs[0], outs[1], outs[2], outs[3], outs[4], outs[5],
+                                      &counts);
     }
     EXPECT_EQ(outcome.Status, TAdminStatus::Failed);
     EXPECT_EQ(counts.Total, 0); // no counts are reported for output that was not written
@@ -136,11 +140,19 @@ TEST(AdminOutput, EveryOperationReportsAWriteThatFailsPartWay) {
     } cases[] = {
         // A line longer than the device's buffer goes straight to the file and is cut short.
         {"one long line",
-         [&] { return WriteAdminLines(dir.filePath(QStringLiteral("long.txt")), {QString(64 * 1024, QLatin1Char('x'))}); },
+         [&] {
+             return WriteAdminLines(dir.filePath(QStringLiteral("long.txt")),
+                                    {QString(64 * 1024, QLatin1Char('x'))});
+         },
          {dir.filePath(QStringLiteral("long.txt"))}},
-        {"prepare", [&] { return PrepareKeywordFile(original, nullptr); },
+        {"prepare",
+         [&] { return PrepareKeywordFile(original, nullptr); },
          {PreparedKeywordFileName(original)}},
-        {"arrange", [&] { return ArrangeKeywordFile(original, {}, arranged, dir.filePath(QStringLiteral("d.txt"))); },
+        {"arrange",
+         [&] {
+             return ArrangeKeywordFile(original, {}, arranged,
+                                       dir.filePath(QStringLiteral("d.txt")));
+         },
          {arranged, dir.filePath(QStringLiteral("d.txt"))}},
         {"compress",
          [&] {

@@ -37,21 +37,21 @@ TEST(PrepareKeywordFile, CleansCodeAndContinuationLinesAndReportsBadCodes) {
                                         "A00 Biovar,  Cholera ,Cholerae 01\r\n"
                                         " \tClassical,, Due\t\tTo ,\r\n"
                                         "\r\n"
-                                        "A001 kw\r\n"         // line 4: no point in the fourth place
-                                        "A0100\r\n"           // no blank: dropped silently
-                                        "A0 short\r\n"        // code of two characters: dropped
+                                        "A001 kw\r\n"  // line 4: no point in the fourth place
+                                        "A0100\r\n"    // no blank: dropped silently
+                                        "A0 short\r\n" // code of two characters: dropped
                                         "A01.00 Typhoid,Fever\r\n"
-                                        "S72.001A0X one\r\n"  // a code longer than the field
-                                        "B99 \r\n");          // a code without keywords
+                                        "S72.001A0X one\r\n" // a code longer than the field
+                                        "B99 \r\n");         // a code without keywords
     QStringList shown;
     ASSERT_TRUE(PrepareKeywordFile(file, [&](const QString& AText) { shown << AText; }));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Invalid line 4 (error code definition): A001 kw")});
+    EXPECT_EQ(shown,
+              QStringList{QStringLiteral("Invalid line 4 (error code definition): A001 kw")});
     EXPECT_EQ(ReadAdminOutput(PreparedKeywordFileName(file)),
               (QStringList{QStringLiteral("A00      Biovar, Cholera, Cholerae 01,"),
                            kNine + QStringLiteral("Classical, Due To,"),
                            QStringLiteral("A01.00   Typhoid, Fever,"),
-                           QStringLiteral("S72.001A0X one,"),
-                           QStringLiteral("B99      ")}));
+                           QStringLiteral("S72.001A0X one,"), QStringLiteral("B99      ")}));
     EXPECT_EQ(PreparedKeywordFileName(file), file + QStringLiteral("-New.txt"));
 }
 
@@ -67,7 +67,7 @@ TEST(PrepareKeywordFile, WritesNothingWithoutItsInputOrOutput) {
 }
 
 class KeywordFiles : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateGlobalContainers();
         WriteState(KeywordLoadState, LoadDone);
@@ -87,18 +87,19 @@ TEST_F(KeywordFiles, ArrangeWritesFourKeywordsToALineAndEachDistinctKeywordOnce)
                                             "B02 CHOLERA\r\n"
                                             "C03\r\n");
     ASSERT_TRUE(ArrangeKeywordFile(original, {}, FArranged, FDistinct));
-    EXPECT_EQ(ReadAdminOutput(FArranged),
-              (QStringList{QStringLiteral("A00      alpha, bravo, charlie, delta,"),
-                           QStringLiteral("         echo, foxtrot, golf, hotel,"),
-                           QStringLiteral("         india,"),
-                           QStringLiteral("B01      Bravo, Cholera,"),
-                           QStringLiteral("B02      CHOLERA,")}));
+    EXPECT_EQ(
+        ReadAdminOutput(FArranged),
+        (QStringList{QStringLiteral("A00      alpha, bravo, charlie, delta,"),
+                     QStringLiteral("         echo, foxtrot, golf, hotel,"),
+                     QStringLiteral("         india,"), QStringLiteral("B01      Bravo, Cholera,"),
+                     QStringLiteral("B02      CHOLERA,")}));
     // Sorted without regard to case; of bravo and Bravo, cholera and CHOLERA the first met stays.
-    EXPECT_EQ(ReadAdminOutput(FDistinct),
-              (QStringList{QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
-                           QStringLiteral("Cholera"), QStringLiteral("delta"), QStringLiteral("echo"),
-                           QStringLiteral("foxtrot"), QStringLiteral("golf"), QStringLiteral("hotel"),
-                           QStringLiteral("india")}));
+    EXPECT_EQ(
+        ReadAdminOutput(FDistinct),
+        (QStringList{QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
+                     QStringLiteral("Cholera"), QStringLiteral("delta"), QStringLiteral("echo"),
+                     QStringLiteral("foxtrot"), QStringLiteral("golf"), QStringLiteral("hotel"),
+                     QStringLiteral("india")}));
     // The program's keywords are now those of the file.
     ASSERT_EQ(CodeKeywordsList->size(), 3u);
     EXPECT_EQ(ReadState(KeywordLoadState), LoadDone);
@@ -113,11 +114,14 @@ TEST_F(KeywordFiles, ArrangeReloadsWithTheChosenOptions) {
         QStringList Arranged;
     } cases[] = {
         {{false, false, false},
-         {QStringLiteral("A00      cholera, vibrio cholerae,"), QStringLiteral("A00.1    single, x-ray view,")}},
-        {{true, false, false}, {QStringLiteral("A00      cholera, single, vibrio cholerae, x-ray view,")}},
+         {QStringLiteral("A00      cholera, vibrio cholerae,"),
+          QStringLiteral("A00.1    single, x-ray view,")}},
+        {{true, false, false},
+         {QStringLiteral("A00      cholera, single, vibrio cholerae, x-ray view,")}},
         {{false, true, false},
          {QStringLiteral("A00      vibrio cholerae,"), QStringLiteral("A00.1    x-ray view,")}},
-        {{true, false, true}, {QStringLiteral("A00      Cholera, Single, Vibrio Cholerae, X-Ray View,")}},
+        {{true, false, true},
+         {QStringLiteral("A00      Cholera, Single, Vibrio Cholerae, X-Ray View,")}},
     };
     for (const TCase& c : cases) {
         ASSERT_TRUE(ArrangeKeywordFile(original, c.Options, FArranged, FDistinct));
@@ -150,7 +154,7 @@ TEST_F(KeywordFiles, AReloadWaitsForTheStartUpLoaderToFinish) {
 // A sink like the windows' own: a message raised on another thread waits until the window
 // thread serves it; one raised on the window thread itself is shown at once.
 class TWindowLikeSink {
-public:
+  public:
     explicit TWindowLikeSink(std::thread::id AWindowThread) : FWindowThread(AWindowThread) {}
     void Deliver(const QString& AText) {
         std::unique_lock lock(FMutex);
@@ -160,7 +164,9 @@ public:
         }
         FPending.push_back(AText);
         FChanged.notify_all();
-        FChanged.wait(lock, [&] { return std::find(FPending.begin(), FPending.end(), AText) == FPending.end(); });
+        FChanged.wait(lock, [&] {
+            return std::find(FPending.begin(), FPending.end(), AText) == FPending.end();
+        });
     }
     void Serve() {
         std::lock_guard lock(FMutex);
@@ -179,7 +185,7 @@ public:
         return FShown;
     }
 
-private:
+  private:
     std::thread::id FWindowThread;
     std::mutex FMutex;
     std::condition_variable FChanged;
@@ -188,7 +194,8 @@ private:
 };
 
 TEST_F(KeywordFiles, ArrangeReportsBadLinesWhileALoaderWaitsForItsOwnMessage) {
-    const QString original = WriteAdminText(FDir, "original.txt", "         no code yet,\r\nA00 cholera\r\n");
+    const QString original =
+        WriteAdminText(FDir, "original.txt", "         no code yet,\r\nA00 cholera\r\n");
     // The window thread runs Arrange; a loader thread meanwhile waits for its message to be shown
     // by that thread. Arrange's own message must reach the window at once, or each side waits
     // for the other for ever: bounded here, so that a deadlock fails instead of hanging.
@@ -216,9 +223,10 @@ TEST_F(KeywordFiles, ArrangeReportsBadLinesWhileALoaderWaitsForItsOwnMessage) {
     loader.join();
     SetLoaderMessageSink({});
     EXPECT_TRUE(window.get());
-    EXPECT_EQ(sink->Shown(),
-              (QStringList{QStringLiteral("Invalid line 1 (no code definition):          no code yet,"),
-                           QStringLiteral("Undealed code node: held")}));
+    EXPECT_EQ(
+        sink->Shown(),
+        (QStringList{QStringLiteral("Invalid line 1 (no code definition):          no code yet,"),
+                     QStringLiteral("Undealed code node: held")}));
 }
 
 // Categories cache their keyword entry on the first keyword match. When the tabular load ended
@@ -235,18 +243,21 @@ TEST_F(KeywordFiles, AReloadAfterAnUnfinishedTabularLoadLeavesNoCategoryOnFreedK
     } cases[] = {
         // A row value that is no number fails the load after A00 was kept.
         {"failed",
-         TabularDocument(firstChapter + "<section><desc>T</desc><diag><name>A01</name><desc>x</desc>"
-                                        "<visualImpairment><visCategory><value>many</value></visCategory>"
-                                        "</visualImpairment></diag></section></chapter>"),
+         TabularDocument(firstChapter +
+                         "<section><desc>T</desc><diag><name>A01</name><desc>x</desc>"
+                         "<visualImpairment><visCategory><value>many</value></visCategory>"
+                         "</visualImpairment></diag></section></chapter>"),
          LoadFailed},
         // An unknown element whose message stops the loaders, as closing the program does.
-        {"stopped", TabularDocument(firstChapter + "<unknownElement/></chapter>"), LoadStopRequested},
+        {"stopped", TabularDocument(firstChapter + "<unknownElement/></chapter>"),
+         LoadStopRequested},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         PutDataSet(TDataSet::Tabular, c.Document);
-        SetLoaderMessageSink(c.State == LoadFailed ? TMessageSink([](const QString&) {})
-                                                   : TMessageSink([](const QString&) { StopLoaders(); }));
+        SetLoaderMessageSink(c.State == LoadFailed
+                                 ? TMessageSink([](const QString&) {})
+                                 : TMessageSink([](const QString&) { StopLoaders(); }));
         WriteState(TabularLoadState, LoadNotStarted);
         LoadTabular();
         SetLoaderMessageSink({});
@@ -255,7 +266,8 @@ TEST_F(KeywordFiles, AReloadAfterAnUnfinishedTabularLoadLeavesNoCategoryOnFreedK
         TCodeInfo& a00 = *ChapterList->front()->FSubList.front()->FCodeList.front();
         ASSERT_EQ(a00.FCode, QStringLiteral("A00"));
 
-        ASSERT_TRUE(ReloadCodeKeywords(WriteAdminText(FDir, "first.txt", "A00 cholera, vibrio\r\n"), {}));
+        ASSERT_TRUE(
+            ReloadCodeKeywords(WriteAdminText(FDir, "first.txt", "A00 cholera, vibrio\r\n"), {}));
         EXPECT_TRUE(MatchKeywords(a00, {QStringLiteral("CHOLERA")}));
         ASSERT_TRUE(ReloadCodeKeywords(WriteAdminText(FDir, "second.txt", "A00 typhoid\r\n"), {}));
         EXPECT_TRUE(MatchKeywords(a00, {QStringLiteral("TYPHOID")}));
@@ -291,17 +303,15 @@ TEST_F(KeywordFiles, ExtractListsTheCodesOfEveryDistinctKeywordFiveToALine) {
     arranged += "B10      X-Ray,\r\n";
     arranged += "B11      x ray,\r\n";
     const QString file = WriteAdminText(FDir, "arranged.txt", arranged);
-    const QString distinct = WriteAdminText(FDir, "distinct.txt", "Fever\r\nNowhere\r\nX-ray\r\nOther 3\r\n");
+    const QString distinct =
+        WriteAdminText(FDir, "distinct.txt", "Fever\r\nNowhere\r\nX-ray\r\nOther 3\r\n");
     ASSERT_TRUE(ExtractKeywordsForVerify(file, distinct, false));
-    EXPECT_EQ(ReadAdminOutput(VerifyFileName(file)),
-              (QStringList{QStringLiteral("Fever"),
-                           kNine + QStringLiteral("A01, A02, A03, A04, A05"),
-                           kNine + QStringLiteral("A06, A07"),
-                           QStringLiteral("Nowhere"),
-                           QStringLiteral("X-ray"),
-                           kNine + QStringLiteral("B10, B11"),
-                           QStringLiteral("Other 3"),
-                           kNine + QStringLiteral("A03")}));
+    EXPECT_EQ(
+        ReadAdminOutput(VerifyFileName(file)),
+        (QStringList{QStringLiteral("Fever"), kNine + QStringLiteral("A01, A02, A03, A04, A05"),
+                     kNine + QStringLiteral("A06, A07"), QStringLiteral("Nowhere"),
+                     QStringLiteral("X-ray"), kNine + QStringLiteral("B10, B11"),
+                     QStringLiteral("Other 3"), kNine + QStringLiteral("A03")}));
     EXPECT_EQ(VerifyFileName(file), file + QStringLiteral("-Verify.txt"));
 }
 
@@ -332,8 +342,9 @@ TEST_F(KeywordFiles, ExtractFindsWhatTheKeywordMatchFinds) {
 
 TEST_F(KeywordFiles, ExtractWritesNothingWithoutTheDistinctFile) {
     const QString file = WriteAdminText(FDir, "arranged.txt", "A01      Fever,\r\n");
-    EXPECT_EQ(ExtractKeywordsForVerify(file, FDir.filePath(QStringLiteral("none.txt")), false).Status,
-              TAdminStatus::NotOpened);
+    EXPECT_EQ(
+        ExtractKeywordsForVerify(file, FDir.filePath(QStringLiteral("none.txt")), false).Status,
+        TAdminStatus::NotOpened);
     EXPECT_FALSE(QFile::exists(VerifyFileName(file)));
 }
 

@@ -26,7 +26,8 @@ const QString kDataDir = QStringLiteral(TABULON_TEST_DATA_DIR);
 // The order file of AYear: in the data folder, or in its sibling folder of that edition.
 QString OfficialOrderFile(const char* AYear) {
     const QString name = QStringLiteral("icd10cm_order_%1.txt").arg(QLatin1String(AYear));
-    for (const QString& folder : {kDataDir, kDataDir + QStringLiteral("/../icd10cm-%1").arg(QLatin1String(AYear))})
+    for (const QString& folder :
+         {kDataDir, kDataDir + QStringLiteral("/../icd10cm-%1").arg(QLatin1String(AYear))})
         if (QFile::exists(folder + QLatin1Char('/') + name))
             return QDir::cleanPath(folder + QLatin1Char('/') + name);
     return {};
@@ -51,17 +52,23 @@ TEST(OrderFileRealData, DerivesTheFilesOfEachEdition) {
         for (const char* name : {"s", "l", "sf", "lf", "c", "cl"})
             outs << dir.filePath(QLatin1String(name));
         TOrderFileCounts counts;
-        ASSERT_TRUE(StatisticsOrderFile(order, outs[0], outs[1], outs[2], outs[3], outs[4], outs[5], &counts));
+        ASSERT_TRUE(StatisticsOrderFile(order, outs[0], outs[1], outs[2], outs[3], outs[4], outs[5],
+                                        &counts));
         EXPECT_EQ(OrderFileSummary(counts),
-                  QStringLiteral("Total: %1, Valide Code: %2").arg(c.Total).arg(c.Valid)) << c.Year;
+                  QStringLiteral("Total: %1, Valide Code: %2").arg(c.Total).arg(c.Valid))
+            << c.Year;
         const QStringList all = ReadAdminOutput(outs[0]);
         const QStringList codes = ReadAdminOutput(outs[4]);
         EXPECT_EQ(all.size(), c.Total);
         EXPECT_EQ(codes.size(), c.Valid);
         EXPECT_EQ(ReadAdminOutput(outs[5]).size(), c.Valid);
-        EXPECT_TRUE(codes.contains(QStringLiteral("A00.0     Cholera due to Vibrio cholerae 01, biovar cholerae"))) << c.Year;
-        EXPECT_TRUE(codes.contains(QStringLiteral("A01.00    Typhoid fever, unspecified"))) << c.Year;
-        EXPECT_TRUE(ReadAdminOutput(outs[1]).contains(QStringLiteral("A01.00   Typhoid fever, unspecified")));
+        EXPECT_TRUE(codes.contains(
+            QStringLiteral("A00.0     Cholera due to Vibrio cholerae 01, biovar cholerae")))
+            << c.Year;
+        EXPECT_TRUE(codes.contains(QStringLiteral("A01.00    Typhoid fever, unspecified")))
+            << c.Year;
+        EXPECT_TRUE(ReadAdminOutput(outs[1]).contains(
+            QStringLiteral("A01.00   Typhoid fever, unspecified")));
         EXPECT_EQ(all.front(), QStringLiteral("A00       Cholera"));
     }
     if (ran == 0)
@@ -85,7 +92,8 @@ TEST(StatisticsRealData, ItsOrderFileListsTheReportableCodesAndEveryNode) {
     WaitForLoaders();
     ASSERT_EQ(memo.size(), 2);
     std::cout << "Memo1 of the statistics on the " << TABULON_DATA_YEAR << " data sets:\n"
-              << memo[0].toStdString() << '\n' << memo[1].toStdString() << std::endl;
+              << memo[0].toStdString() << '\n'
+              << memo[1].toStdString() << std::endl;
 
     QHash<QString, QString> valid, all;
     ASSERT_TRUE(ReadOrderFileCodes(order, true, valid));

@@ -43,11 +43,12 @@ const char* kTabular = R"(
 
 std::string IndexDocument(const std::string& ALetters) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ICD10CM.index><version>2023</version>"
-           "<title>An index</title>" + ALetters + "</ICD10CM.index>";
+           "<title>An index</title>" +
+           ALetters + "</ICD10CM.index>";
 }
 
 class AdminStatistics : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         CreateGlobalContainers();
         PutDataSet(TDataSet::Tabular, TabularDocument(kTabular));
@@ -62,8 +63,10 @@ protected:
 </letter>
 <letter><title>B</title><mainTerm><title>Burn</title><code>T30.0</code></mainTerm></letter>)"));
         LoadIndex(1);
-        PutDataSet(TDataSet::EIndex, IndexDocument(
-            R"(<letter><title>A</title><mainTerm><title>Accident</title><code>V89.2</code></mainTerm></letter>)"));
+        PutDataSet(
+            TDataSet::EIndex,
+            IndexDocument(
+                R"(<letter><title>A</title><mainTerm><title>Accident</title><code>V89.2</code></mainTerm></letter>)"));
         LoadIndex(2);
         PutDataSet(TDataSet::TableOfDrugs, IndexDocument(R"(
 <letter><title>A</title><mainTerm><title>Acetone</title><cell col="2">T52.4X1</cell></mainTerm></letter>)"));
@@ -76,7 +79,8 @@ protected:
     QTemporaryDir FDir;
 };
 
-const QString kIndexLine = QStringLiteral("DLines : 5, ELines: 1, DTLines: 1, NTLines: 2, Total: 9 ");
+const QString kIndexLine =
+    QStringLiteral("DLines : 5, ELines: 1, DTLines: 1, NTLines: 2, Total: 9 ");
 // Chapters 2 of 1 line, sections 2 of 1 line; categories A00 4 lines, A01 5, A02 1, S72 8;
 // nodes by level 4, 4, 3, 1.
 const QString kTabularCounts = QStringLiteral(
@@ -85,13 +89,14 @@ const QString kTabularCounts = QStringLiteral(
 
 TEST_F(AdminStatistics, CountsLinesNodesAndEveryReportableCodeByLength) {
     QStringList memo;
-    ASSERT_TRUE(StatisticsOf({ChapterList, DiseaseIndexList, ExternalIndexList, DrugTableList,
-                              NeoplasmTableList},
-                             false, FDir.filePath(QStringLiteral("unused.txt")), memo));
+    ASSERT_TRUE(StatisticsOf(
+        {ChapterList, DiseaseIndexList, ExternalIndexList, DrugTableList, NeoplasmTableList}, false,
+        FDir.filePath(QStringLiteral("unused.txt")), memo));
     // A02; A00.0, A00.9; A01.00, A01.01; S72.001A, S72.001D.
-    EXPECT_EQ(memo, (QStringList{kIndexLine, kTabularCounts +
-                                                 QStringLiteral("3 codes: 1, 4 codes: 2, 5 codes: 2, "
-                                                                "6 codes: 0, 7 codes: 2, total: 7")}));
+    EXPECT_EQ(memo,
+              (QStringList{kIndexLine,
+                           kTabularCounts + QStringLiteral("3 codes: 1, 4 codes: 2, 5 codes: 2, "
+                                                           "6 codes: 0, 7 codes: 2, total: 7")}));
     EXPECT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("unused.txt"))));
 }
 
@@ -115,8 +120,10 @@ TEST_F(AdminStatistics, WritesTheOrderFileAndCountsItsReportableEntries) {
                   QStringLiteral("S72.0    0 Fracture of head and neck of femur"),
                   QStringLiteral("S72.00   0 Fracture of unspecified part of neck of femur"),
                   QStringLiteral("S72.001  0 Fracture of unspecified part of neck of right femur"),
-                  QStringLiteral("S72.001A 1 Fracture of unspecified part of neck of right femur, initial encounter"),
-                  QStringLiteral("S72.001D 1 Fracture of unspecified part of neck of right femur, subsequent encounter"),
+                  QStringLiteral("S72.001A 1 Fracture of unspecified part of neck of right femur, "
+                                 "initial encounter"),
+                  QStringLiteral("S72.001D 1 Fracture of unspecified part of neck of right femur, "
+                                 "subsequent encounter"),
               }));
 }
 

@@ -14,11 +14,13 @@ std::string Inflated(const QByteArray& AStream) {
 }
 
 TEST(ZipResourceFiles, CompressesTheEightSourcesInTheirOrder) {
-    EXPECT_EQ(ResourceSourceFiles(QStringLiteral("2020")),
-              (QStringList{QStringLiteral("icd10cm_index_2020.xml"), QStringLiteral("icd10cm_eindex_2020.xml"),
-                           QStringLiteral("icd10cm_drug_2020.xml"), QStringLiteral("icd10cm_neoplasm_2020.xml"),
-                           QStringLiteral("icd10cm_tabular_2020.xml"), QStringLiteral("CodeKeywords2020.txt"),
-                           QStringLiteral("SpecialKWs2020.txt"), QStringLiteral("ReportableCodesShort2020.txt")}));
+    EXPECT_EQ(
+        ResourceSourceFiles(QStringLiteral("2020")),
+        (QStringList{
+            QStringLiteral("icd10cm_index_2020.xml"), QStringLiteral("icd10cm_eindex_2020.xml"),
+            QStringLiteral("icd10cm_drug_2020.xml"), QStringLiteral("icd10cm_neoplasm_2020.xml"),
+            QStringLiteral("icd10cm_tabular_2020.xml"), QStringLiteral("CodeKeywords2020.txt"),
+            QStringLiteral("SpecialKWs2020.txt"), QStringLiteral("ReportableCodesShort2020.txt")}));
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     QList<QByteArray> sources;

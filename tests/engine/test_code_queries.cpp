@@ -45,7 +45,7 @@ const char* kFixture = R"(
 </section></chapter>)";
 
 class CodeQueries : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         PutDataSet(TDataSet::Tabular, TabularDocument(kFixture));
         LoadTabular();
@@ -62,12 +62,21 @@ struct SplitCase {
 
 TEST(SplitCode, ChecksAndSplits) {
     const SplitCase cases[] = {
-        {"A01.0-", true, "A01", "0"},   {"C79.8-", true, "C79", "8"},   {"A01", true, "A01", ""},
-        {"A01.", true, "A01", ""},      {"S06.0X1A", true, "S06", "0X1A"},
-        {"A01.-1", true, "A01", ""},    {"Z99.99", true, "Z99", "99"},
-        {"a01.0", false, "", ""},       {"A1", false, "", ""},          {"A01.00000", false, "", ""},
-        {"A010", false, "", ""},        {"A01.x", false, "", ""},       {"A-1", false, "", ""},
-        {"", false, "", ""},            {"A01 0", false, "", ""},
+        {"A01.0-", true, "A01", "0"},
+        {"C79.8-", true, "C79", "8"},
+        {"A01", true, "A01", ""},
+        {"A01.", true, "A01", ""},
+        {"S06.0X1A", true, "S06", "0X1A"},
+        {"A01.-1", true, "A01", ""},
+        {"Z99.99", true, "Z99", "99"},
+        {"a01.0", false, "", ""},
+        {"A1", false, "", ""},
+        {"A01.00000", false, "", ""},
+        {"A010", false, "", ""},
+        {"A01.x", false, "", ""},
+        {"A-1", false, "", ""},
+        {"", false, "", ""},
+        {"A01 0", false, "", ""},
     };
     for (const SplitCase& c : cases) {
         QString category = QStringLiteral("keep"), subCode = QStringLiteral("keep");
@@ -84,8 +93,14 @@ TEST(SplitCode, ChecksAndSplits) {
 
 TEST_F(CodeQueries, FindCodeReturnsTheNodeOrNothing) {
     const std::pair<const char*, const char*> cases[] = {
-        {"S06.0X1", "S06.0X1"}, {"A00", "A00"},   {"A00.", "A00"},  {"A01.00", "A01.00"},
-        {"A01.0-", "A01.0"},    {"s06.0x1", ""},  {"Z99.99", ""},   {"A01.02", ""},
+        {"S06.0X1", "S06.0X1"},
+        {"A00", "A00"},
+        {"A00.", "A00"},
+        {"A01.00", "A01.00"},
+        {"A01.0-", "A01.0"},
+        {"s06.0x1", ""},
+        {"Z99.99", ""},
+        {"A01.02", ""},
         {"S06.0X1A", ""}, // a seven-character code has no node of its own
         // The prefix walk steps into A01.01 and stops; the exact text still finds the node.
         {"A01.011", "A01.011"},
@@ -94,7 +109,8 @@ TEST_F(CodeQueries, FindCodeReturnsTheNodeOrNothing) {
         const TCodeInfo* node = FindCode(QString::fromLatin1(code));
         EXPECT_EQ(node ? node->FCode : QString(), QLatin1String(found)) << code;
     }
-    EXPECT_EQ(FindCategory(QStringLiteral("T07"))->FDesc, QStringLiteral("Unspecified multiple injuries"));
+    EXPECT_EQ(FindCategory(QStringLiteral("T07"))->FDesc,
+              QStringLiteral("Unspecified multiple injuries"));
     EXPECT_EQ(FindCategory(QStringLiteral("t07")), nullptr);
 }
 
@@ -106,9 +122,9 @@ TEST_F(CodeQueries, DescribeCodeGivesTheDescriptionOfEveryCodeOfTheEdition) {
         {"A01.011", "filed below the wrong sibling"},
         {"S06.0X1A", "Concussion with brief loss of consciousness, initial encounter"},
         {"T07.XXXA", "Unspecified multiple injuries, initial encounter"},
-        {"A01.02", nullptr},   // not in this edition
+        {"A01.02", nullptr}, // not in this edition
         {"Z99", nullptr},
-        {"A01.0-", nullptr},   // an index reference, no code
+        {"A01.0-", nullptr}, // an index reference, no code
         {"s06.0x1", nullptr},
         {"S06.1XXA", nullptr}, // a character its code does not have
         {"", nullptr},
@@ -116,7 +132,8 @@ TEST_F(CodeQueries, DescribeCodeGivesTheDescriptionOfEveryCodeOfTheEdition) {
     for (const auto& [code, description] : cases) {
         QString got = QStringLiteral("unchanged");
         EXPECT_EQ(DescribeCode(QString::fromLatin1(code), got), description != nullptr) << code;
-        EXPECT_EQ(got, description ? QString::fromLatin1(description) : QStringLiteral("unchanged")) << code;
+        EXPECT_EQ(got, description ? QString::fromLatin1(description) : QStringLiteral("unchanged"))
+            << code;
     }
 }
 
@@ -143,8 +160,10 @@ TEST_F(CodeQueries, FindHeaderBy4SubCodesCompletesLeavesWithTheirPlaceholders) {
         {"T07", "XXXA", "T07", "Unspecified multiple injuries, initial encounter"},
         {"T07", "XXAA", "", ""},
         {"T07", "XXXD", "", ""}, // not a character of T07
-        {"S06", "0X1A", "S06.0X1", "Concussion with brief loss of consciousness, initial encounter"},
-        {"S06", "0X7D", "S06.0X7", "Concussion with death due to brain injury, subsequent encounter"},
+        {"S06", "0X1A", "S06.0X1",
+         "Concussion with brief loss of consciousness, initial encounter"},
+        {"S06", "0X7D", "S06.0X7",
+         "Concussion with death due to brain injury, subsequent encounter"},
         {"S06", "1XXB", "S06.1", "Traumatic cerebral edema, own character"},
         {"S06", "1XXA", "", ""}, // S06.1 has a definition of its own without A
         {"S06", "1X1B", "", ""}, // placeholder missing
@@ -184,7 +203,8 @@ TEST_F(CodeQueries, GetAllValideCodesHonoursExceptionRules) {
                                   QStringLiteral("S06.0X1S"), QStringLiteral("S06.0X7A"),
                                   QStringLiteral("S06.1XXB")}));
     ASSERT_EQ(descriptions.size(), codes.size());
-    EXPECT_EQ(descriptions[3], QStringLiteral("Concussion with death due to brain injury, initial encounter"));
+    EXPECT_EQ(descriptions[3],
+              QStringLiteral("Concussion with death due to brain injury, initial encounter"));
 
     codes.clear();
     descriptions.clear();
@@ -198,8 +218,9 @@ TEST_F(CodeQueries, GetAllNodeAndCodesFlagsNodesAndReportableCodes) {
     QStringList codes, flags, descriptions;
     FindCategory(QStringLiteral("A01"))->GetAllNodeAndCodes(codes, flags, descriptions);
     FindCategory(QStringLiteral("T07"))->GetAllNodeAndCodes(codes, flags, descriptions);
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("A01"), QStringLiteral("A01.0"), QStringLiteral("A01.00"),
-                                  QStringLiteral("A01.011"), QStringLiteral("A01.01"), QStringLiteral("T07"),
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("A01"), QStringLiteral("A01.0"),
+                                  QStringLiteral("A01.00"), QStringLiteral("A01.011"),
+                                  QStringLiteral("A01.01"), QStringLiteral("T07"),
                                   QStringLiteral("T07.XXXA"), QStringLiteral("T07.XXXS")}));
     EXPECT_EQ(flags.join(QString()), QStringLiteral("00011011"));
     EXPECT_EQ(descriptions.size(), codes.size());
@@ -228,7 +249,8 @@ TEST(CompareLeading, ComparesTheLeadingCharacters) {
         {"a b", "a-b", 3, false, true, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CompareLeading(QLatin1String(c.A), QLatin1String(c.B), c.Count, c.IgnoreCase, c.BlankIsDash),
+        EXPECT_EQ(CompareLeading(QLatin1String(c.A), QLatin1String(c.B), c.Count, c.IgnoreCase,
+                                 c.BlankIsDash),
                   c.Expected)
             << c.A << " / " << c.B << " " << c.Count;
     EXPECT_EQ(CompareLeadingLoose(QStringLiteral("due-to"), QStringLiteral("DUE TO"), 6, true), 0);

@@ -12,14 +12,17 @@
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& AText) { return {AText.begin(), AText.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& AText) {
+    return {AText.begin(), AText.end()};
+}
 
 TEST(Compression, RoundTripsWithTheLevelNineHeader) {
     std::mt19937 random(7);
     std::string noisy(200000, '\0');
     for (char& c : noisy)
         c = static_cast<char>(random());
-    for (const std::string& text : {std::string(), std::string("a"), std::string(1 << 20, 'x'), noisy}) {
+    for (const std::string& text :
+         {std::string(), std::string("a"), std::string(1 << 20, 'x'), noisy}) {
         const auto packed = DeflateZlib(Bytes(text));
         ASSERT_GE(packed.size(), 2u);
         EXPECT_EQ(packed[0], 0x78);
@@ -31,11 +34,19 @@ TEST(Compression, RoundTripsWithTheLevelNineHeader) {
 TEST(Compression, RejectsDamagedStreams) {
     const auto packed = DeflateZlib(Bytes(std::string(5000, 'q') + "tail"));
     const std::vector<std::vector<std::uint8_t>> damaged = {
-        {},                                                           // nothing at all
+        {},                                                                      // nothing at all
         {packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2)}, // truncated
-        Bytes("<?xml version=\"1.0\"?><root/>"),                    // not compressed
-        [&] { auto v = packed; v.push_back(0); return v; }(),        // trailing garbage
-        [&] { auto v = packed; v[v.size() - 1] ^= 0xFF; return v; }(), // bad checksum
+        Bytes("<?xml version=\"1.0\"?><root/>"),                                 // not compressed
+        [&] {
+            auto v = packed;
+            v.push_back(0);
+            return v;
+        }(), // trailing garbage
+        [&] {
+            auto v = packed;
+            v[v.size() - 1] ^= 0xFF;
+            return v;
+        }(), // bad checksum
     };
     for (std::size_t i = 0; i < damaged.size(); ++i)
         EXPECT_THROW(InflateZlib(damaged[i]), std::runtime_error) << "case " << i;
@@ -62,7 +73,8 @@ TEST(CompressFile, WritesTheStreamAndReportsFailures) {
 
     EXPECT_FALSE(CompressFile(dir.filePath(QStringLiteral("missing.xml")), dest, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing.xml")));
-    EXPECT_FALSE(CompressFile(source, dir.filePath(QStringLiteral("no/such/folder/x.dzip")), &error));
+    EXPECT_FALSE(
+        CompressFile(source, dir.filePath(QStringLiteral("no/such/folder/x.dzip")), &error));
     // A failed compression leaves the earlier output as it was.
     EXPECT_EQ(QFile(dest).size(), bytes.size());
 }

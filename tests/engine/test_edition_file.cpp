@@ -23,7 +23,9 @@ namespace {
 
 const QDate kAprilFirst(2030, 4, 1);
 
-std::span<const std::uint8_t> Span(const std::vector<std::uint8_t>& ABytes) { return ABytes; }
+std::span<const std::uint8_t> Span(const std::vector<std::uint8_t>& ABytes) {
+    return ABytes;
+}
 
 // The sample data sets as an edition of 2031 whose tabular list renames A00.0, so that a test
 // can tell its data from the embedded data.
@@ -41,16 +43,19 @@ TEditionContents RenamedEdition() {
 
 TEST(EditionFile, WhatIsWrittenIsReadBack) {
     TEditionContents written = RenamedEdition();
-    written.Facts.Sources.append(QJsonObject{{QStringLiteral("file"), QStringLiteral("icd10cm_order_2031.txt")}});
+    written.Facts.Sources.append(
+        QJsonObject{{QStringLiteral("file"), QStringLiteral("icd10cm_order_2031.txt")}});
     QString reason;
-    const std::optional<TEditionContents> read = ReadEditionBytes(EditionFileBytes(written), reason);
+    const std::optional<TEditionContents> read =
+        ReadEditionBytes(EditionFileBytes(written), reason);
     ASSERT_TRUE(read) << reason.toStdString();
     EXPECT_EQ(read->Facts.Year, QStringLiteral("2031"));
     EXPECT_EQ(read->Facts.EffectiveDate, kAprilFirst);
     EXPECT_EQ(read->Facts.Sources, written.Facts.Sources);
     EXPECT_EQ(read->Facts.PreparedBy, QStringLiteral("a test"));
     for (const TDataSetInfo& info : DataSetTable())
-        EXPECT_EQ(read->DataSets[static_cast<int>(info.Id)], written.DataSets[static_cast<int>(info.Id)])
+        EXPECT_EQ(read->DataSets[static_cast<int>(info.Id)],
+                  written.DataSets[static_cast<int>(info.Id)])
             << info.ResourceName;
 }
 
@@ -94,20 +99,23 @@ TEST(EditionFile, RefusesWhatIsNotAWholeUndamagedEdition) {
         {"cut in the payload", [size](QByteArray A) { return A.left(size / 2); }, "is truncated"},
         {"one byte short", [size](QByteArray A) { return A.left(size - 1); }, "is truncated"},
         {"a byte added", [](QByteArray A) { return A + '\n'; }, "is damaged: 1 bytes follow"},
-        {"a flipped byte in the facts", [](QByteArray A) { return Flip(A, 70); }, "is damaged: its SHA-256"},
+        {"a flipped byte in the facts", [](QByteArray A) { return Flip(A, 70); },
+         "is damaged: its SHA-256"},
         {"a flipped byte in a data set", [size](QByteArray A) { return Flip(A, size - 100); },
          "is damaged: its SHA-256"},
         {"a flipped byte in the checksum", [](QByteArray A) { return Flip(A, 30); },
          "is damaged: its SHA-256"},
         {"format version 2", [](QByteArray A) { return WithVersion(A, 2); },
          "has format version 2; this program reads version 1"},
-        {"format version 0", [](QByteArray A) { return WithVersion(A, 0); }, "has format version 0"},
+        {"format version 0", [](QByteArray A) { return WithVersion(A, 0); },
+         "has format version 0"},
         {"a data set missing", WithoutShortDescriptions, "is malformed: the data set ShortDesc"},
     };
     for (const TRefusalCase& c : cases) {
         QString reason;
         EXPECT_FALSE(ReadEditionBytes(c.Change(good), reason)) << c.What;
-        EXPECT_TRUE(reason.startsWith(QLatin1String(c.Reason))) << c.What << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.startsWith(QLatin1String(c.Reason)))
+            << c.What << ": " << reason.toStdString();
     }
 }
 
@@ -139,7 +147,7 @@ TEST(EditionFile, RefusesFactsWithoutAYearOrDate) {
 }
 
 class EditionInUse : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(FRoot.isValid());
         qputenv("ProgramData", FRoot.filePath(QStringLiteral("shared")).toUtf8());
@@ -174,7 +182,8 @@ TEST_F(EditionInUse, StartUpLoadsTheChosenEdition) {
     WaitForLoaders();
     EXPECT_EQ(DescriptionOf("A00.0"), QStringLiteral("Cholera of the edition file"));
     // Accounts and settings stay where the program's own edition keeps them.
-    EXPECT_TRUE(UserDataFolder.endsWith(QStringLiteral("/Orvella Tabulon %1/").arg(ProgramDataYear)))
+    EXPECT_TRUE(
+        UserDataFolder.endsWith(QStringLiteral("/Orvella Tabulon %1/").arg(ProgramDataYear)))
         << UserDataFolder.toStdString();
 
     UseEmbeddedEdition();
@@ -182,7 +191,8 @@ TEST_F(EditionInUse, StartUpLoadsTheChosenEdition) {
     EXPECT_EQ(DataYear, ProgramDataYear);
     InitDataEngine();
     WaitForLoaders();
-    EXPECT_EQ(DescriptionOf("A00.0"), QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae"));
+    EXPECT_EQ(DescriptionOf("A00.0"),
+              QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae"));
 }
 
 TEST_F(EditionInUse, ARefusedFileLeavesTheEmbeddedEditionInUse) {
@@ -194,7 +204,8 @@ TEST_F(EditionInUse, ARefusedFileLeavesTheEmbeddedEditionInUse) {
     } cases[] = {
         {Write(QStringLiteral("cut.edition"), bytes.left(bytes.size() - 10)), "is truncated"},
         {Write(QStringLiteral("flipped.edition"), Flip(bytes, bytes.size() - 10)), "is damaged"},
-        {Write(QStringLiteral("order.txt"), "A00     0 A00 Cholera\r\n"), "is not a Tabulon edition file"},
+        {Write(QStringLiteral("order.txt"), "A00     0 A00 Cholera\r\n"),
+         "is not a Tabulon edition file"},
         {FRoot.filePath(QStringLiteral("absent.edition")), "cannot be read"},
         {FRoot.path(), "cannot be read"},
     };
@@ -211,7 +222,8 @@ TEST_F(EditionInUse, ARefusedFileLeavesTheEmbeddedEditionInUse) {
     }
     InitDataEngine();
     WaitForLoaders();
-    EXPECT_EQ(DescriptionOf("A00.0"), QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae"));
+    EXPECT_EQ(DescriptionOf("A00.0"),
+              QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae"));
 }
 
 } // namespace

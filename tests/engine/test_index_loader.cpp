@@ -15,7 +15,7 @@ std::string IndexDocument(const std::string& ALetters) {
 }
 
 class IndexLoader : public testing::Test {
-protected:
+  protected:
     TMessageRecorder FMessages;
 };
 
@@ -44,7 +44,8 @@ TEST_F(IndexLoader, ReadsTermsReferencesAndLevels) {
     EXPECT_EQ(std::get<TAlphaLetter*>(abasia.FParent), &a);
     const TTerm& term = *a.FMainTermList[1];
     EXPECT_EQ(term.FTitle, QStringLiteral(" (leading) Term")); // leading blank
-    EXPECT_EQ(term.GetFullTitle(true), QStringLiteral(" (leading) Term --see Other --see also Another"));
+    EXPECT_EQ(term.GetFullTitle(true),
+              QStringLiteral(" (leading) Term --see Other --see also Another"));
     EXPECT_EQ(term.GetTextLines(), 3);
     const TTerm& deeper = *term.FSubTermList[0];
     EXPECT_EQ(deeper.FLevel, 1);
@@ -79,7 +80,7 @@ TEST_F(IndexLoader, TablesFillTheSixCellsAndReportWhatTheyCannotHold) {
     EXPECT_EQ(full.FTitle, QStringLiteral("2,4-D (dichlorophen-oxyacetic acid) "));
     const std::array<QString, 6> expected = {QStringLiteral("T60.3X1"), QStringLiteral("T60.3X2"),
                                              QStringLiteral("T60.3X3"), QStringLiteral("T60.3X4"),
-                                             QStringLiteral("--"), QStringLiteral("-")};
+                                             QStringLiteral("--"),      QStringLiteral("-")};
     EXPECT_EQ(full.FCodesInCell, expected);
     const TTerm& gap = *letter.FMainTermList[1];
     EXPECT_EQ(gap.FCodesInCell[1], QStringLiteral("T1"));
@@ -90,9 +91,10 @@ TEST_F(IndexLoader, TablesFillTheSixCellsAndReportWhatTheyCannotHold) {
 }
 
 TEST_F(IndexLoader, UnknownElementsAreReportedAndSkipped) {
-    PutDataSet(TDataSet::EIndex, IndexDocument(
-        "<letter><title>F</title><mainTerm><title>Fall</title><cell col=\"2\">W19</cell>"
-        "<odd/><code>W19</code></mainTerm></letter>"));
+    PutDataSet(TDataSet::EIndex,
+               IndexDocument(
+                   "<letter><title>F</title><mainTerm><title>Fall</title><cell col=\"2\">W19</cell>"
+                   "<odd/><code>W19</code></mainTerm></letter>"));
     LoadIndex(2);
     EXPECT_EQ(ReadState(ExternalIndexLoadState), LoadDone);
     EXPECT_EQ(FMessages.Messages(), (QStringList{QStringLiteral("Unhandled node type: cell"),

@@ -58,17 +58,33 @@ TSnapshot Batched(const TSteps& ASteps) {
     return Snapshot();
 }
 
-QString S(const char* AText) { return QString::fromUtf8(AText); }
+QString S(const char* AText) {
+    return QString::fromUtf8(AText);
+}
 
 TEST(KeywordListBuilder, LeavesTheListsTheSingleCallsLeave) {
-    const TSteps first = {{S("A00"), S("Fever")},  {S("A00"), S("fever")},  {S("B01"), S("Zinc")},
-                          {S("A00"), S("Abscess")}, {S("C02"), S("FEVER")}, {S("B01"), S("zinc")},
-                          {S(""), S("Épine")},      {S("C02"), S("épine")}, {S("D03"), S("x-ray")},
-                          {S("D03"), S("X-RAY")},   {S("E04"), S("a b")},  {S("E04"), S("ab")},
+    const TSteps first = {{S("A00"), S("Fever")},
+                          {S("A00"), S("fever")},
+                          {S("B01"), S("Zinc")},
+                          {S("A00"), S("Abscess")},
+                          {S("C02"), S("FEVER")},
+                          {S("B01"), S("zinc")},
+                          {S(""), S("Épine")},
+                          {S("C02"), S("épine")},
+                          {S("D03"), S("x-ray")},
+                          {S("D03"), S("X-RAY")},
+                          {S("E04"), S("a b")},
+                          {S("E04"), S("ab")},
                           // upper case beyond ASCII: longer (ß), title-case digraphs, Greek
-                          {S("G06"), S("straße")},  {S("G06"), S("STRASSE")}, {S("G06"), S("ǆungla")},
-                          {S("H07"), S("Ǆungla")},  {S("H07"), S("σχήμα")},  {S("H07"), S("ΣΧΉΜΑ")},
-                          {S("I08"), S("Crohn's")}, {S("I08"), S("CROHN'S")}, {S("I08"), S("1-2")}};
+                          {S("G06"), S("straße")},
+                          {S("G06"), S("STRASSE")},
+                          {S("G06"), S("ǆungla")},
+                          {S("H07"), S("Ǆungla")},
+                          {S("H07"), S("σχήμα")},
+                          {S("H07"), S("ΣΧΉΜΑ")},
+                          {S("I08"), S("Crohn's")},
+                          {S("I08"), S("CROHN'S")},
+                          {S("I08"), S("1-2")}};
     const TSteps second = {{S("B01"), S("Cough")}, {S("F05"), S("fever")}, {S("A00"), S("Ache")}};
     for (const bool fromFilledLists : {false, true}) {
         SCOPED_TRACE(fromFilledLists ? "added to filled lists" : "from empty lists");
@@ -116,14 +132,22 @@ TEST(CodeKeywords, KeepsKeywordsSortedAndUniqueWithoutRegardToCase) {
         QStringList Kept;
         int Refused;
     } cases[] = {
-        {"in order", {S("Abscess"), S("biovar"), S("Cholera"), S("cholerae")},
-         {S("Abscess"), S("biovar"), S("Cholera"), S("cholerae")}, 0},
-        {"out of order", {S("Cholera"), S("biovar"), S("Zinc"), S("abscess")},
-         {S("abscess"), S("biovar"), S("Cholera"), S("Zinc")}, 0},
+        {"in order",
+         {S("Abscess"), S("biovar"), S("Cholera"), S("cholerae")},
+         {S("Abscess"), S("biovar"), S("Cholera"), S("cholerae")},
+         0},
+        {"out of order",
+         {S("Cholera"), S("biovar"), S("Zinc"), S("abscess")},
+         {S("abscess"), S("biovar"), S("Cholera"), S("Zinc")},
+         0},
         {"a repeat in another case, first form kept",
-         {S("Fever"), S("Zinc"), S("FEVER"), S("zinc"), S("ZINC")}, {S("Fever"), S("Zinc")}, 3},
-        {"equal to the last in another case", {S("Abscess"), S("Fever"), S("fever")},
-         {S("Abscess"), S("Fever")}, 1},
+         {S("Fever"), S("Zinc"), S("FEVER"), S("zinc"), S("ZINC")},
+         {S("Fever"), S("Zinc")},
+         3},
+        {"equal to the last in another case",
+         {S("Abscess"), S("Fever"), S("fever")},
+         {S("Abscess"), S("Fever")},
+         1},
         {"empty list", {}, {}, 0},
     };
     for (const TCase& c : cases) {

@@ -59,7 +59,7 @@ std::vector<std::uint8_t> EmbeddedStream(const char* AName) {
 }
 
 class PrepareEditionTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(FRoot.isValid());
         QString error;
@@ -88,7 +88,8 @@ TEST_F(PrepareEditionTest, GivesTheDataSetsTheBuildEmbedsFromTheSameFiles) {
     for (const auto& c : cases) {
         QFile::remove(Path("out.edition"));
         TPrepareEditionReport report;
-        ASSERT_TRUE(Prepare(c.Sources, report)) << c.What << ": " << report.Problems.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(Prepare(c.Sources, report))
+            << c.What << ": " << report.Problems.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(report.Sources.size(), 6) << c.What;
         EXPECT_EQ(report.OrderCounts.Valid, report.Rules.Reportable) << c.What;
         QString error;
@@ -99,7 +100,8 @@ TEST_F(PrepareEditionTest, GivesTheDataSetsTheBuildEmbedsFromTheSameFiles) {
         EXPECT_EQ(edition->Facts.Sources.size(), 6);
         EXPECT_EQ(report.FileSize, QFile(Path("out.edition")).size());
         for (const TDataSetInfo& info : DataSetTable())
-            EXPECT_EQ(edition->DataSets[static_cast<int>(info.Id)], EmbeddedStream(info.ResourceName))
+            EXPECT_EQ(edition->DataSets[static_cast<int>(info.Id)],
+                      EmbeddedStream(info.ResourceName))
                 << c.What << ": " << info.ResourceName;
     }
 }
@@ -140,7 +142,8 @@ TEST_F(PrepareEditionTest, RefusesAReleaseItCannotTrustAndWritesNothing) {
         {"two different tabular lists",
          [](const QString& F, const QString& R) {
              QDir(R).mkpath(QStringLiteral("other"));
-             QFile::copy(F + QLatin1Char('/') + kTables + QStringLiteral("icd10cm_tabular_2023.xml"),
+             QFile::copy(F + QLatin1Char('/') + kTables +
+                             QStringLiteral("icd10cm_tabular_2023.xml"),
                          R + QStringLiteral("/other/icd10cm_tabular_2023.xml"));
              Rewrite(R + QStringLiteral("/other/icd10cm_tabular_2023.xml"), "Cholera", "Kolera");
              return QStringList{F, R + QStringLiteral("/other")};
@@ -148,7 +151,8 @@ TEST_F(PrepareEditionTest, RefusesAReleaseItCannotTrustAndWritesNothing) {
          "two different tabular lists"},
         {"an order file of another year",
          [](const QString& F, const QString&) {
-             QFile::rename(F + QStringLiteral("/icd10cm_order_2023.txt"), F + QStringLiteral("/icd10cm_order_2024.txt"));
+             QFile::rename(F + QStringLiteral("/icd10cm_order_2023.txt"),
+                           F + QStringLiteral("/icd10cm_order_2024.txt"));
              return QStringList{F};
          },
          "is of the edition 2024, the tabular list of 2023"},
@@ -171,7 +175,8 @@ TEST_F(PrepareEditionTest, RefusesAReleaseItCannotTrustAndWritesNothing) {
              const qsizetype at = zip.size() / 3; // inside the compressed data
              zip[at] = static_cast<char>(zip[at] ^ 0x20);
              WriteBytes(R + QStringLiteral("/order.zip"), zip);
-             return QStringList{R + QStringLiteral("/tables.zip"), R + QStringLiteral("/order.zip")};
+             return QStringList{R + QStringLiteral("/tables.zip"),
+                                R + QStringLiteral("/order.zip")};
          },
          "icd10cm_order_2023.txt cannot be read"},
         {"a source that is not there",
@@ -183,7 +188,8 @@ TEST_F(PrepareEditionTest, RefusesAReleaseItCannotTrustAndWritesNothing) {
          [](const QString& F, const QString&) {
              QFile order(F + QStringLiteral("/icd10cm_order_2023.txt"));
              order.open(QIODevice::Append);
-             order.write("99999 A0099   1 Made-up code                                                  Made-up code\r\n");
+             order.write("99999 A0099   1 Made-up code                                             "
+                         "     Made-up code\r\n");
              return QStringList{F};
          },
          "A00.99"},
@@ -198,7 +204,8 @@ TEST_F(PrepareEditionTest, RefusesAReleaseItCannotTrustAndWritesNothing) {
         EXPECT_FALSE(PrepareEdition(sources, out, FOptions, report)) << c.What;
         EXPECT_FALSE(QFile::exists(out)) << c.What;
         const QString problems = report.Problems.join(QLatin1Char('\n'));
-        EXPECT_TRUE(problems.contains(QLatin1String(c.Problem))) << c.What << ":\n" << problems.toStdString();
+        EXPECT_TRUE(problems.contains(QLatin1String(c.Problem))) << c.What << ":\n"
+                                                                 << problems.toStdString();
     }
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 class RealEngine : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!TABULON_EMBEDS_OFFICIAL_DATA)
             return;
@@ -48,10 +48,11 @@ QString FoldAccents(const QString& AText) {
 }
 
 TEST_F(RealEngine, EveryLoaderEndsWithoutAMessage) {
-    EXPECT_TRUE(gMessages->Messages().isEmpty()) << gMessages->Messages().join(QLatin1Char('\n')).toStdString();
-    for (const TLoadState* state : {&TabularLoadState, &DiseaseIndexLoadState, &ExternalIndexLoadState,
-                                    &DrugTableLoadState, &NeoplasmTableLoadState, &KeywordLoadState,
-                                    &ShortDescLoadState})
+    EXPECT_TRUE(gMessages->Messages().isEmpty())
+        << gMessages->Messages().join(QLatin1Char('\n')).toStdString();
+    for (const TLoadState* state :
+         {&TabularLoadState, &DiseaseIndexLoadState, &ExternalIndexLoadState, &DrugTableLoadState,
+          &NeoplasmTableLoadState, &KeywordLoadState, &ShortDescLoadState})
         EXPECT_EQ(ReadState(*state), LoadDone);
 }
 
@@ -66,7 +67,8 @@ TEST_F(RealEngine, IndexesAndTablesHaveThePublishedCounts) {
         EXPECT_EQ(list->size(), letters) << name;
         EXPECT_EQ(MainTerms(*list), terms) << name;
     }
-    EXPECT_EQ(NeoplasmTableList->front()->FMainTermList[0]->FTitle, QStringLiteral("Neoplasm, neoplastic"));
+    EXPECT_EQ(NeoplasmTableList->front()->FMainTermList[0]->FTitle,
+              QStringLiteral("Neoplasm, neoplastic"));
     EXPECT_EQ(DrugTableList->front()->FLetter, QStringLiteral("#"));
 }
 
@@ -77,7 +79,8 @@ TEST_F(RealEngine, TextDataSetsAreComplete) {
     ASSERT_EQ(SpecialKeywordList->size(), 39u);
     QStringList mended;
     for (const auto& plural : *SpecialKeywordList)
-        if (QStringList{QStringLiteral("ox"), QStringLiteral("shelf"), QStringLiteral("thief"), QStringLiteral("wolf")}
+        if (QStringList{QStringLiteral("ox"), QStringLiteral("shelf"), QStringLiteral("thief"),
+                        QStringLiteral("wolf")}
                 .contains(plural->FKeyWord))
             mended << plural->FSpecial1;
     EXPECT_EQ(mended, (QStringList{QStringLiteral("oxen"), QStringLiteral("shelves"),
@@ -86,7 +89,8 @@ TEST_F(RealEngine, TextDataSetsAreComplete) {
 
 TEST_F(RealEngine, EveryValidCodeResolvesToItsDescription) {
     QHash<QString, QString> valid;
-    ASSERT_TRUE(ReadOrderFileCodes(QStringLiteral(TABULON_TEST_DATA_DIR "/icd10cm_order_2023.txt"), true, valid));
+    ASSERT_TRUE(ReadOrderFileCodes(QStringLiteral(TABULON_TEST_DATA_DIR "/icd10cm_order_2023.txt"),
+                                   true, valid));
     ASSERT_EQ(valid.size(), 73639);
     int unresolved = 0, differing = 0, accentOnly = 0;
     for (auto it = valid.cbegin(); it != valid.cend(); ++it) {
@@ -97,7 +101,8 @@ TEST_F(RealEngine, EveryValidCodeResolvesToItsDescription) {
         } else {
             QString category, subCode;
             TCodeInfo* root = SplitCode(code, category, subCode) ? FindCategory(category) : nullptr;
-            if (!root || subCode.size() != 4 || !root->FindHeaderBy4SubCodes(subCode, description)) {
+            if (!root || subCode.size() != 4 ||
+                !root->FindHeaderBy4SubCodes(subCode, description)) {
                 ADD_FAILURE_AT(__FILE__, __LINE__) << "unresolved: " << code.toStdString();
                 ++unresolved;
                 continue;
@@ -117,7 +122,8 @@ TEST_F(RealEngine, EveryValidCodeResolvesToItsDescription) {
 
 TEST_F(RealEngine, ReportableCodesEqualTheOrderFile) {
     QHash<QString, QString> valid;
-    ASSERT_TRUE(ReadOrderFileCodes(QStringLiteral(TABULON_TEST_DATA_DIR "/icd10cm_order_2023.txt"), true, valid));
+    ASSERT_TRUE(ReadOrderFileCodes(QStringLiteral(TABULON_TEST_DATA_DIR "/icd10cm_order_2023.txt"),
+                                   true, valid));
     QStringList codes, descriptions;
     for (const auto& chapter : *ChapterList)
         for (const auto& section : chapter->FSubList)
@@ -169,8 +175,8 @@ TEST_F(RealEngine, KeywordSearchForAMainTermFindsTheCategoryOfItsCode) {
             if (category && MatchKeywords(*category, SearchKeywordsOf(term.child("title"))))
                 ++found;
             else if (misses.size() < 20)
-                misses << QString::fromUtf8(term.child("title").child_value()) + QStringLiteral(" -> ") +
-                              QString::fromUtf8(code.child_value());
+                misses << QString::fromUtf8(term.child("title").child_value()) +
+                              QStringLiteral(" -> ") + QString::fromUtf8(code.child_value());
         }
     ASSERT_GT(terms, 3000);
     EXPECT_GE(found * 100, terms * 99) << found << " of " << terms << "; first misses:\n"
@@ -189,19 +195,16 @@ TEST_F(RealEngine, TheKeywordWindowsExampleFindsCategories) {
 // possessives, as well as the names as the classification writes them.
 TEST_F(RealEngine, KeywordSearchFindsNumbersAndPlainFormsOfNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"diabetes, type, 2", "E11"},
-        {"alzheimer", "G30"},
-        {"alzheimer's", "G30"},
-        {"sjogren", "M35"},
-        {"sjögren", "M35"},
-        {"sezary", "C84"},
+        {"diabetes, type, 2", "E11"}, {"alzheimer", "G30"}, {"alzheimer's", "G30"},
+        {"sjogren", "M35"},           {"sjögren", "M35"},   {"sezary", "C84"},
         {"meniere", "H81"},
     };
     for (const auto& [text, category] : cases) {
         const QString trimmed = QString::fromUtf8(text);
         QStringList found;
         for (const TCodeInfo* code :
-             SearchCategories(*ChapterList, TSearchMode::Keywords, SearchKeywordsOf(trimmed), NoFullTextConditions))
+             SearchCategories(*ChapterList, TSearchMode::Keywords, SearchKeywordsOf(trimmed),
+                              NoFullTextConditions))
             found << code->FCode;
         EXPECT_TRUE(found.contains(QLatin1String(category)))
             << text << " found " << found.join(QLatin1Char(' ')).toStdString();

@@ -145,7 +145,8 @@ TEST_F(HistoryFile, AFolderThatCannotBeMadeLosesThisRunsHistoryAndIsSaidOnce) {
     EXPECT_FALSE(SaveSearchHistory());
     EXPECT_FALSE(SaveSearchHistory());
     ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_TRUE(messages.Messages()[0].contains(UserDataFolder)) << messages.Messages()[0].toStdString();
+    EXPECT_TRUE(messages.Messages()[0].contains(UserDataFolder))
+        << messages.Messages()[0].toStdString();
 }
 
 TEST_F(HistoryFile, AFullDiskKeepsTheSavedHistoryWhole) {
@@ -161,9 +162,11 @@ TEST_F(HistoryFile, AFullDiskKeepsTheSavedHistoryWhole) {
     QFile file(SearchHistoryFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
-    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SearchHistory.txt")});
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("SearchHistory.txt")});
     ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_TRUE(messages.Messages()[0].contains(SearchHistoryFile())) << messages.Messages()[0].toStdString();
+    EXPECT_TRUE(messages.Messages()[0].contains(SearchHistoryFile()))
+        << messages.Messages()[0].toStdString();
 }
 
 // A truncated or binary history is taken line by line as it stands; a search recorded on top of it
@@ -171,8 +174,8 @@ TEST_F(HistoryFile, AFullDiskKeepsTheSavedHistoryWhole) {
 TEST_F(HistoryFile, ATruncatedOrBinaryFileKeepsEveryLineThroughASave) {
     const QByteArray files[] = {
         QByteArray("gas, Abdomen\r\nfev"),                     // cut in a line
-        QByteArray("\xef\xbb\xbfone\r\ntw\xc3"),                // cut in a character
-        QByteArray("\xff\xfeo\0n\0e\0\r\0\n\0t", 13),            // UTF-16 cut in a unit
+        QByteArray("\xef\xbb\xbfone\r\ntw\xc3"),               // cut in a character
+        QByteArray("\xff\xfeo\0n\0e\0\r\0\n\0t", 13),          // UTF-16 cut in a unit
         QByteArray("\x00\x01\x7f\x80\xfe\xff\r\n\x1b[0m", 12), // binary
     };
     for (const QByteArray& bytes : files) {

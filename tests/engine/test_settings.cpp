@@ -44,21 +44,21 @@ TEST_P(ReadProfileIntRules, ReadsAsTheProfileFunctionsDo) {
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadProfileIntRules,
     testing::Values(IntCase{"[Config]\r\nFullScreen=1\r\n", 1},
-                    IntCase{"[Config]\r\nFullScreen=abc\r\n", 7},      // not an integer
-                    IntCase{"[Config]\r\nFullScreen=0x1\r\n", 1},      // hexadecimal
+                    IntCase{"[Config]\r\nFullScreen=abc\r\n", 7}, // not an integer
+                    IntCase{"[Config]\r\nFullScreen=0x1\r\n", 1}, // hexadecimal
                     IntCase{"[Config]\r\nFullScreen=0X1f\r\n", 31},
-                    IntCase{"[Config]\r\nFullScreen=0x\r\n", 0},       // too short for hex
-                    IntCase{"[Config]\r\nFullScreen=12abc\r\n", 12},   // digits up to the letter
+                    IntCase{"[Config]\r\nFullScreen=0x\r\n", 0},     // too short for hex
+                    IntCase{"[Config]\r\nFullScreen=12abc\r\n", 12}, // digits up to the letter
                     IntCase{"[Config]\r\nFullScreen=-3\r\n", -3},
-                    IntCase{"[Config]\r\nFullScreen = 4 \r\n", 4},     // blanks around
-                    IntCase{"[config]\r\nfullscreen=5\r\n", 5},        // names ignore case
-                    IntCase{"[Config]\r\nFullScreen=\"6\"\r\n", 6},    // quotes stripped
-                    IntCase{"[Config]\r\nFullScreen=\r\n", 7},         // empty value
-                    IntCase{"[Other]\r\nFullScreen=1\r\n", 7},         // no section Config
-                    IntCase{"[Config]\r\nScrollBar=1\r\n", 7},         // no key
-                    IntCase{"[Config]\r\n;FullScreen=1\r\n", 7},       // a comment
-                    IntCase{"[Config]\r\n[Next]\r\nFullScreen=1\r\n", 7}, // other section's key
-                    IntCase{"[Config]\nFullScreen=8\n", 8},             // LF line ends
+                    IntCase{"[Config]\r\nFullScreen = 4 \r\n", 4},          // blanks around
+                    IntCase{"[config]\r\nfullscreen=5\r\n", 5},             // names ignore case
+                    IntCase{"[Config]\r\nFullScreen=\"6\"\r\n", 6},         // quotes stripped
+                    IntCase{"[Config]\r\nFullScreen=\r\n", 7},              // empty value
+                    IntCase{"[Other]\r\nFullScreen=1\r\n", 7},              // no section Config
+                    IntCase{"[Config]\r\nScrollBar=1\r\n", 7},              // no key
+                    IntCase{"[Config]\r\n;FullScreen=1\r\n", 7},            // a comment
+                    IntCase{"[Config]\r\n[Next]\r\nFullScreen=1\r\n", 7},   // other section's key
+                    IntCase{"[Config]\nFullScreen=8\n", 8},                 // LF line ends
                     IntCase{"\xEF\xBB\xBF[Config]\r\nFullScreen=9\r\n", 9}, // byte-order mark
                     IntCase{"", 7}));
 
@@ -77,8 +77,9 @@ TEST(WriteProfileString, ChangesOnlyItsKeyAndKeepsTheRest) {
                                    QStringLiteral("1")));
     ASSERT_TRUE(WriteProfileString(file, QStringLiteral("Config"), QStringLiteral("NewKey"),
                                    QStringLiteral("2")));
-    EXPECT_EQ(ReadFile(file), QByteArray("; settings\r\n[Other]\r\nFullScreen=9\r\n\r\n[CONFIG]\r\n"
-                                         "scrollbar=1\r\nFullScreen=1\r\nNewKey=2\r\n\r\n[Last]\r\nX=1\r\n"));
+    EXPECT_EQ(ReadFile(file),
+              QByteArray("; settings\r\n[Other]\r\nFullScreen=9\r\n\r\n[CONFIG]\r\n"
+                         "scrollbar=1\r\nFullScreen=1\r\nNewKey=2\r\n\r\n[Last]\r\nX=1\r\n"));
 }
 
 // A file that is not UTF-8 keeps the characters of every other line when a key is written
@@ -95,23 +96,27 @@ TEST(WriteProfileString, KeepsTheCharactersOfAFileInAnotherEncoding) {
               QStringLiteral("Andr\u00e9"));
     // A first line that begins with U+FEFF keeps it.
     WriteFile(file, "\xEF\xBB\xBF\xEF\xBB\xBF; c\r\n");
-    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("1")));
+    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("Config"), QStringLiteral("A"),
+                                   QStringLiteral("1")));
     EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; c\r\n[Config]\r\nA=1\r\n"));
     WriteFile(file, QByteArray("\xff\xfe[\0C\0]\0\r\0\n\0X\0=\0\xe9\0", 18));
-    EXPECT_EQ(ReadProfileString(file, QStringLiteral("C"), QStringLiteral("X")), QStringLiteral("\u00e9"));
+    EXPECT_EQ(ReadProfileString(file, QStringLiteral("C"), QStringLiteral("X")),
+              QStringLiteral("\u00e9"));
 }
 
 TEST(WriteProfileString, CreatesFileAndSectionAndFailsQuietlyWithoutFolder) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("config.ini"));
-    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("1")));
+    ASSERT_TRUE(WriteProfileString(file, QStringLiteral("Config"), QStringLiteral("A"),
+                                   QStringLiteral("1")));
     EXPECT_EQ(ReadFile(file), QByteArray("[Config]\r\nA=1\r\n"));
     EXPECT_FALSE(WriteProfileString(dir.filePath(QStringLiteral("missing/config.ini")),
-                                    QStringLiteral("Config"), QStringLiteral("A"), QStringLiteral("1")));
+                                    QStringLiteral("Config"), QStringLiteral("A"),
+                                    QStringLiteral("1")));
 }
 
 class Settings : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(FDir.isValid());
         ProgramFolder = FDir.filePath(QStringLiteral("program/"));
@@ -124,8 +129,10 @@ protected:
 };
 
 TEST_F(Settings, ReadEachFromItsOwnFile) {
-    WriteFile(ProgramFolder + QStringLiteral("config.ini"), "[Config]\r\nIsAdmin=1\r\nFullScreen=1\r\n");
-    WriteFile(UserDataFolder + QStringLiteral("config.ini"), "[Config]\r\nFullScreen=0x1\r\nScrollBar=3\r\nIsAdmin=0\r\n");
+    WriteFile(ProgramFolder + QStringLiteral("config.ini"),
+              "[Config]\r\nIsAdmin=1\r\nFullScreen=1\r\n");
+    WriteFile(UserDataFolder + QStringLiteral("config.ini"),
+              "[Config]\r\nFullScreen=0x1\r\nScrollBar=3\r\nIsAdmin=0\r\n");
     ReadProgramSettings();
     ReadUserSettings();
     EXPECT_EQ(IsAdmin, 1);
@@ -168,8 +175,10 @@ TEST_F(Settings, AFolderThatCannotBeMadeKeepsTheValuesForThisRunAndIsSaidOnce) {
     EXPECT_FALSE(WriteUserSettings());
     EXPECT_EQ(FullScreen, 0);
     ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_TRUE(messages.Messages()[0].contains(UserDataFolder)) << messages.Messages()[0].toStdString();
-    EXPECT_TRUE(messages.Messages()[0].startsWith(QStringLiteral("The settings could not be saved")));
+    EXPECT_TRUE(messages.Messages()[0].contains(UserDataFolder))
+        << messages.Messages()[0].toStdString();
+    EXPECT_TRUE(
+        messages.Messages()[0].startsWith(QStringLiteral("The settings could not be saved")));
 }
 
 TEST_F(Settings, AFullDiskKeepsTheOldFileWholeAndIsSaid) {
@@ -188,7 +197,8 @@ TEST_F(Settings, AFullDiskKeepsTheOldFileWholeAndIsSaid) {
     EXPECT_EQ(ReadFile(file), old);
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_TRUE(messages.Messages()[0].contains(file)) << messages.Messages()[0].toStdString();
-    EXPECT_EQ(QDir(UserDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("config.ini")});
+    EXPECT_EQ(QDir(UserDataFolder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("config.ini")});
     // Room again: the same write goes through.
     EXPECT_TRUE(WriteUserSettings());
     ReadUserSettings();

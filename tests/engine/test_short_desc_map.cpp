@@ -26,7 +26,7 @@ TEST(ShortDescMap, LooksUpAsAHashOfTheSameLines) {
         {QStringLiteral("A00.0"), QString::fromUtf8("Chol\xC3\xA9ra due to Vibrio cholerae")},
         {QStringLiteral("A00"), QStringLiteral("Cholera")},
         {QStringLiteral("S06.0X1A"), QString::fromUtf8("Concussion \xE2\x80\x99 LOC")},
-        {QStringLiteral("B"), QString()},                             // an empty text
+        {QStringLiteral("B"), QString()},                                  // an empty text
         {QString::fromUtf8("\xE2\x80\x99X"), QStringLiteral("wide code")}, // sorts after ASCII
         {QStringLiteral("A00.1"), QStringLiteral("with") + QChar(0) + QStringLiteral("NUL")},
     };
@@ -45,8 +45,9 @@ TEST(ShortDescMap, LooksUpAsAHashOfTheSameLines) {
         ASSERT_TRUE(map.Find(code).has_value());
         EXPECT_EQ(*map.Find(code), text);
     }
-    const QString absent[] = {QStringLiteral("A0"), QStringLiteral("A00.00"), QStringLiteral("a00"),
-                              QString(), QStringLiteral("Z99.9"), QStringLiteral("0")};
+    const QString absent[] = {QStringLiteral("A0"),    QStringLiteral("A00.00"),
+                              QStringLiteral("a00"),   QString(),
+                              QStringLiteral("Z99.9"), QStringLiteral("0")};
     for (const QString& code : absent) {
         SCOPED_TRACE(code.toStdString());
         EXPECT_FALSE(map.contains(code));
@@ -63,7 +64,10 @@ TEST(ShortDescMap, ARepeatedCodeKeepsItsFirstTextAndIsNamedInLineOrder) {
         TLines Lines;
         QStringList Refused;
     } cases[] = {
-        {"no repeats", {}, {{QStringLiteral("B"), QStringLiteral("b")}, {QStringLiteral("A"), QStringLiteral("a")}}, {}},
+        {"no repeats",
+         {},
+         {{QStringLiteral("B"), QStringLiteral("b")}, {QStringLiteral("A"), QStringLiteral("a")}},
+         {}},
         {"a repeat within the lines",
          {},
          {{QStringLiteral("C"), QStringLiteral("first")},
@@ -78,22 +82,30 @@ TEST(ShortDescMap, ARepeatedCodeKeepsItsFirstTextAndIsNamedInLineOrder) {
          {{QStringLiteral("B"), QStringLiteral("b")}, {QStringLiteral("A"), QStringLiteral("new")}},
          {QStringLiteral("A")}},
         // Lines in code order, as an order file has them, and lines that only nearly are.
-        {"in code order", {},
-         {{QStringLiteral("A00"), QStringLiteral("a")}, {QStringLiteral("A00.0"), QStringLiteral("b")},
+        {"in code order",
+         {},
+         {{QStringLiteral("A00"), QStringLiteral("a")},
+          {QStringLiteral("A00.0"), QStringLiteral("b")},
           {QStringLiteral("A01"), QStringLiteral("c")}},
          {}},
-        {"in code order with the last code repeated", {},
-         {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("B"), QStringLiteral("b")},
+        {"in code order with the last code repeated",
+         {},
+         {{QStringLiteral("A"), QStringLiteral("a")},
+          {QStringLiteral("B"), QStringLiteral("b")},
           {QStringLiteral("B"), QStringLiteral("again")}},
          {QStringLiteral("B")}},
-        {"in code order but the last", {},
-         {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("C"), QStringLiteral("c")},
+        {"in code order but the last",
+         {},
+         {{QStringLiteral("A"), QStringLiteral("a")},
+          {QStringLiteral("C"), QStringLiteral("c")},
           {QStringLiteral("B"), QStringLiteral("b")}},
          {}},
         {"in code order into a filled map",
          {{QStringLiteral("B"), QStringLiteral("old")}, {QStringLiteral("D"), QStringLiteral("d")}},
-         {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("B"), QStringLiteral("new")},
-          {QStringLiteral("C"), QStringLiteral("c")}, {QStringLiteral("E"), QStringLiteral("e")}},
+         {{QStringLiteral("A"), QStringLiteral("a")},
+          {QStringLiteral("B"), QStringLiteral("new")},
+          {QStringLiteral("C"), QStringLiteral("c")},
+          {QStringLiteral("E"), QStringLiteral("e")}},
          {QStringLiteral("B")}},
     };
     for (const TCase& c : cases) {
@@ -115,8 +127,10 @@ TEST(ShortDescMap, ClearEmptiesAndComparesWithHashesBothWays) {
     TShortDescMap map;
     map.Append(QStringLiteral("A00"), QStringLiteral("Cholera"));
     map.Commit();
-    EXPECT_FALSE(map == (QHash<QString, QString>{{QStringLiteral("A00"), QStringLiteral("cholera")}}));
-    EXPECT_FALSE(map == (QHash<QString, QString>{{QStringLiteral("A01"), QStringLiteral("Cholera")}}));
+    EXPECT_FALSE(map ==
+                 (QHash<QString, QString>{{QStringLiteral("A00"), QStringLiteral("cholera")}}));
+    EXPECT_FALSE(map ==
+                 (QHash<QString, QString>{{QStringLiteral("A01"), QStringLiteral("Cholera")}}));
     EXPECT_FALSE(map == (QHash<QString, QString>{}));
     map.clear();
     EXPECT_TRUE(map.isEmpty());

@@ -21,7 +21,7 @@
 namespace {
 
 class Startup : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(FRoot.isValid());
         qputenv("ProgramData", FRoot.filePath(QStringLiteral("shared")).toUtf8());
@@ -78,8 +78,10 @@ TEST_F(Startup, EmptyEnvironmentFallsBackToTheUserFolders) {
     QDir().mkpath(FRoot.filePath(QStringLiteral("xdgdata")));
     InitDataEngine();
     WaitForLoaders();
-    EXPECT_TRUE(SharedDataFolder.startsWith(FRoot.filePath(QStringLiteral("xdgdata/Orvella Tabulon "))));
-    EXPECT_TRUE(UserDataFolder.startsWith(FRoot.filePath(QStringLiteral("xdgconfig/Orvella Tabulon "))));
+    EXPECT_TRUE(
+        SharedDataFolder.startsWith(FRoot.filePath(QStringLiteral("xdgdata/Orvella Tabulon "))));
+    EXPECT_TRUE(
+        UserDataFolder.startsWith(FRoot.filePath(QStringLiteral("xdgconfig/Orvella Tabulon "))));
     EXPECT_TRUE(QDir(SharedDataFolder).exists());
     // Every level is made: the missing XDG config folder is made with the user folder, or a fresh
     // account would never keep its settings and history.
@@ -95,12 +97,13 @@ TEST_F(Startup, ReaderWaitsForALoaderThatIsStillRunning) {
     for (int s = 0; s < 50; ++s) {
         sections += "<section><desc>S (A00-A99)</desc>";
         for (int c = 0; c < 40; ++c)
-            sections += "<diag><name>A" + std::to_string(c) + "</name><desc>d</desc>"
+            sections += "<diag><name>A" + std::to_string(c) +
+                        "</name><desc>d</desc>"
                         "<diag><name>A.1</name><desc>e</desc></diag></diag>";
         sections += "</section>";
     }
-    PutDataSet(TDataSet::Tabular,
-               TabularDocument("<chapter><desc>C (A00-A99)</desc>" + sections + "<late/></chapter>"));
+    PutDataSet(TDataSet::Tabular, TabularDocument("<chapter><desc>C (A00-A99)</desc>" + sections +
+                                                  "<late/></chapter>"));
 
     std::atomic<bool> readerIsWaiting{false};
     SetLoaderMessageSink([&](const QString&) {
@@ -128,7 +131,7 @@ TEST_F(Startup, ReaderWaitsForALoaderThatIsStillRunning) {
 
 // Records what the waiting protocol asks of the windows.
 class RecordingHooks : public TWaitingHooks {
-public:
+  public:
     void ShowWaitingDialog() override { ++Shown; }
     void ServeWhileWaiting() override {
         ++Served;
@@ -141,7 +144,7 @@ public:
 };
 
 class WaitingProtocol : public testing::Test {
-protected:
+  protected:
     void SetUp() override { SetWaitingHooks(&FHooks); }
     void TearDown() override {
         SetWaitingHooks(nullptr);

@@ -10,7 +10,9 @@
 
 namespace {
 
-const TChapter& Chapter(int AIndex) { return *ChapterList->at(static_cast<std::size_t>(AIndex)); }
+const TChapter& Chapter(int AIndex) {
+    return *ChapterList->at(static_cast<std::size_t>(AIndex));
+}
 
 // Loads a document made of the given chapters and returns the final state.
 int Load(const std::string& AChapters) {
@@ -58,13 +60,14 @@ const char* kChapterWithCodes = R"(
 </chapter>)";
 
 class TabularLoader : public testing::Test {
-protected:
+  protected:
     TMessageRecorder FMessages;
 };
 
 TEST_F(TabularLoader, BuildsTheTreeWithLevelsParentsAndItems) {
     ASSERT_EQ(Load(kChapterWithCodes), LoadDone);
-    EXPECT_TRUE(FMessages.Messages().isEmpty()) << FMessages.Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(FMessages.Messages().isEmpty())
+        << FMessages.Messages().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(ChapterList->size(), 1u);
     const TChapter& chapter = Chapter(0);
     EXPECT_EQ(chapter.FInfo.FName, QStringLiteral("Injury"));
@@ -97,7 +100,7 @@ TEST_F(TabularLoader, BuildsTheTreeWithLevelsParentsAndItems) {
     EXPECT_EQ(definition->FDefList[0]->FDesc, QStringLiteral("initial encounter"));
     EXPECT_TRUE(definition->FDefList[0]->FDefExceptionList.empty());
     EXPECT_EQ(definition->FDefList[1]->FDefExceptionList.size(), 2u); // 6:7;6:8
-    EXPECT_EQ(definition->FDefList[2]->FChar, QString());            // no char attribute
+    EXPECT_EQ(definition->FDefList[2]->FChar, QString());             // no char attribute
 
     ASSERT_EQ(s06.FSubCodeList.size(), 1u);
     const TCodeInfo& placeholder = *s06.FSubCodeList[0];
@@ -140,7 +143,8 @@ TEST_F(TabularLoader, ReadsTheIntroduction) {
     ASSERT_EQ(IntroductionData->FInstructionList.size(), 1u);
     const TInstruction& instruction = *IntroductionData->FInstructionList[0];
     EXPECT_EQ(instruction.FTypeWord, QStringLiteral("Includes:"));
-    EXPECT_EQ(instruction.FNoteList, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(instruction.FNoteList,
+              (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 TEST_F(TabularLoader, ReportsUnknownElementsOnceEachAndSkipsThem) {
@@ -156,12 +160,11 @@ TEST_F(TabularLoader, ReportsUnknownElementsOnceEachAndSkipsThem) {
   </section>
 </chapter>)";
     ASSERT_EQ(Load(chapters), LoadDone);
-    EXPECT_EQ(FMessages.Messages(),
-              (QStringList{QStringLiteral("Undealed chapter node: codeFirst"),
-                           QStringLiteral("Undealed chapter node: mystery"),
-                           QStringLiteral("Undealed subchapter node: riddle"),
-                           QStringLiteral("Undealed code node: enigma"),
-                           QStringLiteral("Undealed code node: enigma")}));
+    EXPECT_EQ(FMessages.Messages(), (QStringList{QStringLiteral("Undealed chapter node: codeFirst"),
+                                                 QStringLiteral("Undealed chapter node: mystery"),
+                                                 QStringLiteral("Undealed subchapter node: riddle"),
+                                                 QStringLiteral("Undealed code node: enigma"),
+                                                 QStringLiteral("Undealed code node: enigma")}));
     const TChapter& chapter = Chapter(0);
     EXPECT_TRUE(chapter.FInfo.FName.isEmpty()); // a desc without "(" keeps both parts empty
     EXPECT_TRUE(chapter.FInfo.FScope.isEmpty());
@@ -224,8 +227,8 @@ TEST_F(TabularLoader, MalformedDocumentFailsWithItsMessage) {
 TEST_F(TabularLoader, MissingOrDamagedStreamFailsWithItsMessage) {
     LoadTabular(); // the stream of the previous test was consumed
     EXPECT_EQ(ReadState(TabularLoadState), LoadFailed);
-    PutResourceStream(TDataSet::Tabular,
-                      std::make_unique<TResourceStream>(std::vector<std::uint8_t>{0x78, 0xDA, 1, 2}));
+    PutResourceStream(TDataSet::Tabular, std::make_unique<TResourceStream>(
+                                             std::vector<std::uint8_t>{0x78, 0xDA, 1, 2}));
     LoadTabular();
     EXPECT_EQ(ReadState(TabularLoadState), LoadFailed);
     EXPECT_EQ(FMessages.Messages(), (QStringList{QStringLiteral("Load Tabular File Fail1!"),

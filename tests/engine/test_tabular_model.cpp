@@ -28,16 +28,14 @@ TEST_P(SetInfoByString, SplitsBeforeTheLastParenthesis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, SetInfoByString,
-    testing::Values(
-        SplitCase{"Certain infectious and parasitic diseases (A00-B99)",
-                  "Certain infectious and parasitic diseases", "(A00-B99)"},
-        SplitCase{"No range at all", "", ""},
-        SplitCase{"(A00-B99) starts with it", "", ""},
-        SplitCase{"Two groups (first) (A00-A09)", "Two groups (first)", "(A00-A09)"},
-        // Exactly one character before the parenthesis is cut, whatever it is.
-        SplitCase{"Glued(A00)", "Glue", "(A00)"},
-        SplitCase{"X(A)", "", "(A)"},
-        SplitCase{"", "", ""}));
+    testing::Values(SplitCase{"Certain infectious and parasitic diseases (A00-B99)",
+                              "Certain infectious and parasitic diseases", "(A00-B99)"},
+                    SplitCase{"No range at all", "", ""},
+                    SplitCase{"(A00-B99) starts with it", "", ""},
+                    SplitCase{"Two groups (first) (A00-A09)", "Two groups (first)", "(A00-A09)"},
+                    // Exactly one character before the parenthesis is cut, whatever it is.
+                    SplitCase{"Glued(A00)", "Glue", "(A00)"}, SplitCase{"X(A)", "", "(A)"},
+                    SplitCase{"", "", ""}));
 
 TEST(GetTextLines, CategoryCountsNotesCharactersAndSubtree) {
     // One excludes1 list with two notes, a seventh-character definition of four characters and

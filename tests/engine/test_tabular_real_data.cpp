@@ -12,7 +12,7 @@
 namespace {
 
 class RealTabular : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const std::string document = ReadOfficialFile(QStringLiteral("icd10cm_tabular_2023.xml"));
         if (document.empty())
@@ -110,7 +110,8 @@ TEST_F(RealTabular, TreeInvariantsHoldEverywhere) {
         EXPECT_EQ(row.FValue, expected[i].Value);
         for (int slot = 0; slot < 3; ++slot) {
             const auto& range = row.VisRanges[static_cast<std::size_t>(slot)];
-            EXPECT_EQ(range != nullptr, slot < expected[i].Ranges) << "row " << i << " slot " << slot;
+            EXPECT_EQ(range != nullptr, slot < expected[i].Ranges)
+                << "row " << i << " slot " << slot;
             if (range) {
                 EXPECT_FALSE(range->FVisMax.isEmpty());
             }

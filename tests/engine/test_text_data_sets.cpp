@@ -10,7 +10,7 @@
 namespace {
 
 class TextDataSets : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateGlobalContainers();
         CodeKeywordsList->clear();
@@ -19,8 +19,8 @@ protected:
         ShortDescMap->clear();
     }
     // Loads a keyword file given as lines joined with CR LF.
-    void LoadKeywords(const QStringList& ALines, bool ACategoryOnly = true, bool AMultiWordOnly = false,
-                      bool ACapitalize = true) {
+    void LoadKeywords(const QStringList& ALines, bool ACategoryOnly = true,
+                      bool AMultiWordOnly = false, bool ACapitalize = true) {
         PutDataSet(TDataSet::CodeKeywords, ALines.join(QStringLiteral("\r\n")).toStdString());
         LoadCodeKeywords(QString(), ACategoryOnly, AMultiWordOnly, ACapitalize);
     }
@@ -46,39 +46,37 @@ TEST_F(TextDataSets, PluralListKeepsFieldsAsWritten) {
 
 TEST_F(TextDataSets, CodeLinesAndContinuationsFillTheEntries) {
     LoadKeywords({QStringLiteral("A00      Biovar, Cholera,"),
-                  QStringLiteral("         classical, osteo myelitis, due to,"),
-                  QStringLiteral(""),
+                  QStringLiteral("         classical, osteo myelitis, due to,"), QStringLiteral(""),
                   QStringLiteral("A01.0    fever,  ,\tTyphoid\t,"),
                   QStringLiteral("A01.1    FEVER, paratyphoid,"),
                   QStringLiteral("A00      Cholera, vibrio,")});
     EXPECT_EQ(ReadState(KeywordLoadState), LoadDone);
     EXPECT_TRUE(FMessages.Messages().isEmpty());
     ASSERT_EQ(CodeKeywordsList->size(), 2u); // A00 merged, A01.x fed into A01
-    EXPECT_EQ(KeywordsOf("A00"), (QStringList{QStringLiteral("Biovar"), QStringLiteral("Cholera"),
-                                              QStringLiteral("Classical"), QStringLiteral("Due To"),
-                                              QStringLiteral("Osteo Myelitis"), QStringLiteral("Vibrio")}));
-    EXPECT_EQ(KeywordsOf("A01"), (QStringList{QStringLiteral("Fever"), QStringLiteral("Paratyphoid"),
-                                              QStringLiteral("Typhoid")}));
+    EXPECT_EQ(KeywordsOf("A00"),
+              (QStringList{QStringLiteral("Biovar"), QStringLiteral("Cholera"),
+                           QStringLiteral("Classical"), QStringLiteral("Due To"),
+                           QStringLiteral("Osteo Myelitis"), QStringLiteral("Vibrio")}));
+    EXPECT_EQ(KeywordsOf("A01"),
+              (QStringList{QStringLiteral("Fever"), QStringLiteral("Paratyphoid"),
+                           QStringLiteral("Typhoid")}));
     EXPECT_EQ(CodeKeywordsList->front()->FSelectFlag, 0);
 }
 
 TEST_F(TextDataSets, OptionsChangeCodesAndKeptKeywords) {
-    LoadKeywords({QStringLiteral("A01.0 fever, x-ray, bone marrow,"),
-                  QStringLiteral("A01.1 lung,"),
+    LoadKeywords({QStringLiteral("A01.0 fever, x-ray, bone marrow,"), QStringLiteral("A01.1 lung,"),
                   QStringLiteral(" single, two words,")},
                  false, true, false);
-    EXPECT_EQ(KeywordsOf("A01.0"), (QStringList{QStringLiteral("bone marrow"), QStringLiteral("x-ray")}));
+    EXPECT_EQ(KeywordsOf("A01.0"),
+              (QStringList{QStringLiteral("bone marrow"), QStringLiteral("x-ray")}));
     // On a continuation line only a blank makes a keyword multi-word.
     EXPECT_EQ(KeywordsOf("A01.1"), QStringList{QStringLiteral("two words")});
     EXPECT_EQ(KeywordsOf("A01"), QStringList{QStringLiteral("<none>")});
 }
 
 TEST_F(TextDataSets, BadLinesAreReportedWithTheirNumbers) {
-    LoadKeywords({QStringLiteral("         orphan,"),
-                  QStringLiteral("ABCD x,"),
-                  QStringLiteral("AB x,"),
-                  QStringLiteral("NOBLANK"),
-                  QStringLiteral("A00 ok,")});
+    LoadKeywords({QStringLiteral("         orphan,"), QStringLiteral("ABCD x,"),
+                  QStringLiteral("AB x,"), QStringLiteral("NOBLANK"), QStringLiteral("A00 ok,")});
     EXPECT_EQ(FMessages.Messages(),
               (QStringList{QStringLiteral("Invalid line 1 (no code definition):          orphan,"),
                            QStringLiteral("Invalid line 2 (error code definition): ABCD x,")}));
@@ -123,16 +121,18 @@ TEST_F(TextDataSets, AReloadReadsTheNamedFileAndNeverTheReleasedStream) {
 }
 
 TEST_F(TextDataSets, ShortDescriptionsAreKeyedByTheTrimmedCode) {
-    PutDataSet(TDataSet::ShortDesc, "A00.0     Cholera due to Vibrio cholerae 01, biovar cholerae\r\n"
-                                    "A01.00    Typhoid fever, unspecified\r\n"
-                                    "short\r\n"
-                                    "Z99.89    Dependence on other enabling machines");
+    PutDataSet(TDataSet::ShortDesc,
+               "A00.0     Cholera due to Vibrio cholerae 01, biovar cholerae\r\n"
+               "A01.00    Typhoid fever, unspecified\r\n"
+               "short\r\n"
+               "Z99.89    Dependence on other enabling machines");
     LoadShortDescriptions();
     EXPECT_EQ(ReadState(ShortDescLoadState), LoadDone);
     EXPECT_EQ(ShortDescMap->size(), 3);
     EXPECT_EQ(ShortDescMap->value(QStringLiteral("A00.0")),
               QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae"));
-    EXPECT_EQ(ShortDescMap->value(QStringLiteral("Z99.89")), QStringLiteral("Dependence on other enabling machines"));
+    EXPECT_EQ(ShortDescMap->value(QStringLiteral("Z99.89")),
+              QStringLiteral("Dependence on other enabling machines"));
 }
 
 // The short descriptions are read line by line from the bytes; every encoding and line end reads
@@ -152,7 +152,8 @@ TEST_F(TextDataSets, ShortDescriptionsReadEveryLineAsTheWholeTextSplitDoes) {
         for (int n = 0; lines.size() < ALength; ++n) {
             std::string line = "Y" + std::to_string(10000 + n) + "    filler\r\n";
             if (ALength - lines.size() < line.size() + 20)
-                line = "Y" + std::to_string(10000 + n) + "    " + std::string(ALength - lines.size() - 12, 'x') + "\r\n";
+                line = "Y" + std::to_string(10000 + n) + "    " +
+                       std::string(ALength - lines.size() - 12, 'x') + "\r\n";
             lines += line;
         }
         return lines;
@@ -179,8 +180,10 @@ TEST_F(TextDataSets, ShortDescriptionsReadEveryLineAsTheWholeTextSplitDoes) {
         PutDataSet(TDataSet::ShortDesc, c.Bytes);
         LoadShortDescriptions();
         EXPECT_EQ(*ShortDescMap, expected);
-        EXPECT_EQ(ShortDescMap->value(QStringLiteral("A00.0")), QString::fromUtf8("Chol\xC3\xA9ra"));
-        EXPECT_EQ(ShortDescMap->value(QStringLiteral("D03")), QString::fromUtf8("\xE2\x80\x99s end"));
+        EXPECT_EQ(ShortDescMap->value(QStringLiteral("A00.0")),
+                  QString::fromUtf8("Chol\xC3\xA9ra"));
+        EXPECT_EQ(ShortDescMap->value(QStringLiteral("D03")),
+                  QString::fromUtf8("\xE2\x80\x99s end"));
     }
 }
 
@@ -189,7 +192,8 @@ TEST_F(TextDataSets, DuplicateShortDescriptionKeepsTheFirstAndLoadsTheRest) {
     LoadShortDescriptions();
     EXPECT_EQ(ReadState(ShortDescLoadState), LoadDone);
     EXPECT_EQ(ShortDescMap->value(QStringLiteral("A00.0")), QStringLiteral("first"));
-    EXPECT_EQ(ShortDescMap->value(QStringLiteral("A00.1")), QStringLiteral("after")); // nothing lost
+    EXPECT_EQ(ShortDescMap->value(QStringLiteral("A00.1")),
+              QStringLiteral("after")); // nothing lost
     ASSERT_EQ(FMessages.Messages().size(), 1);
     EXPECT_TRUE(FMessages.Messages()[0].contains(QStringLiteral("A00.0")));
 }
@@ -207,11 +211,16 @@ TEST_F(TextDataSets, FailuresEndInFinalStatesAndTheNextDataSetStillLoads) {
 }
 
 TEST(SplitTextLines, HandlesLineEndsAndByteOrderMarks) {
-    EXPECT_EQ(SplitTextLines("a\r\nb\rc\nd"), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                                           QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(SplitTextLines("a\r\nb\rc\nd"),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d")}));
     EXPECT_EQ(SplitTextLines("a\r\n\r\n"), (QStringList{QStringLiteral("a"), QString()}));
-    EXPECT_EQ(SplitTextLines("\xEF\xBB\xBF" "caf\xC3\xA9"), QStringList{QString::fromUtf8("caf\u00e9")});
-    EXPECT_EQ(SplitTextLines(std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10)),
+    EXPECT_EQ(SplitTextLines("\xEF\xBB\xBF"
+                             "caf\xC3\xA9"),
+              QStringList{QString::fromUtf8("caf\u00e9")});
+    EXPECT_EQ(SplitTextLines(std::string("\xFF\xFE"
+                                         "a\0\r\0\n\0b\0",
+                                         10)),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(SplitTextLines("").isEmpty());
 }

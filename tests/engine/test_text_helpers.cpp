@@ -16,9 +16,12 @@ TEST(AddUniqueString, AppendsOnlyNewNonEmptyTexts) {
 
 TEST(SameIgnoringDash, ReadsHyphensAsBlanks) {
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"SKIN-GRAFT", "SKIN GRAFT", true}, {"SKIN-GRAFT", "SKINGRAFT", false},
-        {"A-B", "A B", true},                {"A-B", "a b", false},
-        {"", "", true},                      {"-", " ", true},
+        {"SKIN-GRAFT", "SKIN GRAFT", true},
+        {"SKIN-GRAFT", "SKINGRAFT", false},
+        {"A-B", "A B", true},
+        {"A-B", "a b", false},
+        {"", "", true},
+        {"-", " ", true},
     };
     for (const auto& [a, b, same] : cases)
         EXPECT_EQ(SameIgnoringDash(QLatin1String(a), QLatin1String(b)), same) << a << " / " << b;
@@ -26,9 +29,15 @@ TEST(SameIgnoringDash, ReadsHyphensAsBlanks) {
 
 TEST(CapitalizeWords, CapitalizesWordStartsOnly) {
     const std::pair<const char*, const char*> cases[] = {
-        {"osteo myelitis", "Osteo Myelitis"}, {"due-to", "Due-To"},   {"e.coli", "E.coli"},
-        {"mcDonald", "McDonald"},             {"DUE TO", "DUE TO"},   {"x-ray", "X-Ray"},
-        {"a\tb", "A\tB"},                     {"", ""},               {"1st degree", "1st Degree"},
+        {"osteo myelitis", "Osteo Myelitis"},
+        {"due-to", "Due-To"},
+        {"e.coli", "E.coli"},
+        {"mcDonald", "McDonald"},
+        {"DUE TO", "DUE TO"},
+        {"x-ray", "X-Ray"},
+        {"a\tb", "A\tB"},
+        {"", ""},
+        {"1st degree", "1st Degree"},
     };
     for (const auto& [in, out] : cases) {
         QString text = QString::fromLatin1(in);

@@ -60,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                     QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n\xEF\xBB\xBFy"),
                     {QStringLiteral("\ufeffx"), QStringLiteral("\ufeffy")}},
         TDecodeCase{"Utf8MarkThenBrokenUtf8",
-                    QByteArray("\xEF\xBB\xBF" "B\xe4r"),
-                    {QString::fromLatin1("\xEF\xBB\xBF" "B\xe4r")}}),
+                    QByteArray("\xEF\xBB\xBF"
+                               "B\xe4r"),
+                    {QString::fromLatin1("\xEF\xBB\xBF"
+                                         "B\xe4r")}}),
     [](const testing::TestParamInfo<TDecodeCase>& AInfo) { return std::string(AInfo.param.Name); });
 
 // Whatever bytes a file holds, the lines read from it are written back so that they read the
@@ -72,7 +74,8 @@ TEST(Encoding, WrittenLinesOfAnyFileReadBackUnchanged) {
         QByteArray("\xff\xfe\x00\xdc\r\x00", 6),
         QByteArray("plain\r\nLatin \xe9\r\n"),
         QByteArray("\x00\x01\x02\r\x80\x81"),
-        QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "cef\xc3\xa9"), // a text that begins with U+FEFF
+        QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                   "cef\xc3\xa9"), // a text that begins with U+FEFF
     };
     for (const QByteArray& bytes : files) {
         const QStringList lines = DecodeTextLines(bytes);
@@ -84,7 +87,8 @@ TEST(Encoding, EndsEveryLineWithCrLfInUtf8WithoutMark) {
     EXPECT_EQ(EncodeTextLines({kUmlaut, QString(), QStringLiteral("x")}),
               QByteArray("B\xc3\xa4r\r\n\r\nx\r\n"));
     EXPECT_EQ(EncodeTextLines({}), QByteArray());
-    EXPECT_EQ(EncodeTextLines({QStringLiteral("\ufeffx")}), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"));
+    EXPECT_EQ(EncodeTextLines({QStringLiteral("\ufeffx")}),
+              QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n"));
 }
 
 class TextFiles : public testing::Test {

@@ -21,7 +21,8 @@ struct TOutcome {
 };
 
 void PrintTo(const TOutcome& AOutcome, std::ostream* AOut) {
-    *AOut << (AOutcome.Failed ? "failed" : "read") << ", " << AOutcome.Children.size() << " children";
+    *AOut << (AOutcome.Failed ? "failed" : "read") << ", " << AOutcome.Children.size()
+          << " children";
     for (const std::string& child : AOutcome.Children)
         *AOut << "\n  " << child.substr(0, 120);
 }
@@ -87,14 +88,19 @@ TEST(XmlChildReader, GivesWhatAWholeDocumentParseGives) {
         bool Fails;
     } cases[] = {
         {"declaration, children and entities", kPlain, false},
-        {"UTF-8 byte-order mark, no declaration", "\xEF\xBB\xBF<root><a>\xC3\xA9</a></root>", false},
-        {"declaration naming utf-8 in capitals", "<?xml version='1.0' encoding='UTF-8'?><root><a/></root>", false},
+        {"UTF-8 byte-order mark, no declaration", "\xEF\xBB\xBF<root><a>\xC3\xA9</a></root>",
+         false},
+        {"declaration naming utf-8 in capitals",
+         "<?xml version='1.0' encoding='UTF-8'?><root><a/></root>", false},
         {"document type with '>' in its internal subset",
-         "<!DOCTYPE root [ <!ELEMENT root ANY> <!ATTLIST a b CDATA \"x>y\"> ]><root><a/></root>", false},
+         "<!DOCTYPE root [ <!ELEMENT root ANY> <!ATTLIST a b CDATA \"x>y\"> ]><root><a/></root>",
+         false},
         {"comments and instructions around and between the children",
-         "<!-- c > --><?pi x?><root><!-- <b> --><a/>text<?p <c>?><b>x</b></root><!-- tail -->", false},
+         "<!-- c > --><?pi x?><root><!-- <b> --><a/>text<?p <c>?><b>x</b></root><!-- tail -->",
+         false},
         {"CDATA holding tags", "<root><a><![CDATA[</a><b>]]></a><c/></root>", false},
-        {"attribute values holding '>' and '/>'", "<root><a t=\"x>y\" u='/>'>1</a><b t=\"/\"/></root>", false},
+        {"attribute values holding '>' and '/>'",
+         "<root><a t=\"x>y\" u='/>'>1</a><b t=\"/\"/></root>", false},
         {"an attribute value holding '/>' first", "<root><a u='/>'>1</a></root>", false},
         {"empty-element root", "<root/>", false},
         {"root without children", "<root>only text</root>", false},
@@ -102,7 +108,8 @@ TEST(XmlChildReader, GivesWhatAWholeDocumentParseGives) {
         {"spaces in the end tags", "<root ><a >1</a ></root >", false},
         {"nested elements named as the root", "<root><root><root/></root></root>", false},
         {"text and an element after the root", "<root><a/></root>junk<other/>", false},
-        {"Latin-1 declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root><a>caf\xE9</a></root>", false},
+        {"Latin-1 declaration",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><root><a>caf\xE9</a></root>", false},
         {"UTF-16 with a byte-order mark", Utf16Le("<root><a>x</a><b/></root>"), false},
         {"root end tag of another name", "<root><a/></rot>", true},
         {"root never ended", "<root><a/>", true},
@@ -114,7 +121,8 @@ TEST(XmlChildReader, GivesWhatAWholeDocumentParseGives) {
         {"unterminated comment in a child", "<root><a><!-- </a></root>", true},
         {"unterminated comment between children", "<root><a/><!-- </root>", true},
         {"only a comment", "<!-- only -->", true},
-        {"document type with an unclosed internal subset", "<!DOCTYPE r [ <!ENTITY e \"v\"> ><r><x/></r>", false},
+        {"document type with an unclosed internal subset",
+         "<!DOCTYPE r [ <!ENTITY e \"v\"> ><r><x/></r>", false},
         {"unknown declaration between children", "<root><a/><!oops[<b>]]><b/></root>", true},
         {"document type between children", "<root><a/><!DOCTYPE x><b/></root>", true},
         {"XML declaration between children", "<root><a/><?xml version=\"1.0\"?></root>", false},
@@ -141,7 +149,8 @@ TEST(XmlChildReader, ChildrenAcrossPieceEndsAreWhole) {
     std::string text = "<?xml version=\"1.0\"?>\n<root>\n";
     for (int i = 0; i < 6000; ++i) {
         text += "  <item n=\"" + std::to_string(i) + "\" t='a>b'><!-- note " + std::to_string(i) +
-                " --><name>Item " + std::to_string(i) + " &amp; more</name><![CDATA[<x>]]></item>\r\n";
+                " --><name>Item " + std::to_string(i) +
+                " &amp; more</name><![CDATA[<x>]]></item>\r\n";
         if (i % 1000 == 7)
             text += "  text between children <?pi " + std::to_string(i) + "?>\n";
     }
@@ -184,8 +193,8 @@ TEST(XmlChildReader, DocumentsHoldingANulAreRefused) {
 }
 
 TEST(XmlChildReader, DamagedStreamsFail) {
-    std::vector<std::uint8_t> sound = DeflateZlib(std::span(
-        reinterpret_cast<const std::uint8_t*>(kPlain.data()), kPlain.size()));
+    std::vector<std::uint8_t> sound =
+        DeflateZlib(std::span(reinterpret_cast<const std::uint8_t*>(kPlain.data()), kPlain.size()));
     std::vector<std::uint8_t> truncated(sound.begin(), sound.end() - 6);
     std::vector<std::uint8_t> trailing = sound;
     trailing.push_back(0);
@@ -194,8 +203,10 @@ TEST(XmlChildReader, DamagedStreamsFail) {
     const struct {
         const char* Name;
         std::vector<std::uint8_t> Bytes;
-    } cases[] = {{"truncated", truncated}, {"a byte after the end", trailing},
-                 {"wrong checksum", checksum}, {"not zlib", {'<', 'r', '/', '>'}}};
+    } cases[] = {{"truncated", truncated},
+                 {"a byte after the end", trailing},
+                 {"wrong checksum", checksum},
+                 {"not zlib", {'<', 'r', '/', '>'}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const TResourceStream stream(c.Bytes);

@@ -32,7 +32,7 @@ std::vector<TFindDocument> Documents() {
 }
 
 class FindCacheTest : public testing::Test {
-protected:
+  protected:
     // Opens or builds with a source that counts its calls, collecting the messages.
     TFindIndexOutcome Open(const QString& AKey, const QString& AFolder = QString()) {
         const TFindDocumentSource source = [this]() -> std::optional<std::vector<TFindDocument>> {
@@ -93,7 +93,8 @@ TEST_F(FindCacheTest, AnIndexOfAnotherEditionOrDataIsReplaced) {
 
 TEST_F(FindCacheTest, DamagedFilesAreDiscardedAndTheIndexBuiltAgain) {
     enum class TDamage { Truncate, Garbage, Empty, Remove };
-    for (const TDamage damage : {TDamage::Truncate, TDamage::Garbage, TDamage::Empty, TDamage::Remove}) {
+    for (const TDamage damage :
+         {TDamage::Truncate, TDamage::Garbage, TDamage::Empty, TDamage::Remove}) {
         SCOPED_TRACE(static_cast<int>(damage));
         ASSERT_TRUE(Open(QStringLiteral("2023-k")).Index);
         const QString entry = Folder() + QStringLiteral("/index-2023-k");
@@ -138,17 +139,19 @@ TEST_F(FindCacheTest, AFolderThatCannotBeWrittenGivesAnIndexInMemory) {
     QFile blocker(FRoot.path() + QStringLiteral("/blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const TFindIndexOutcome outcome = Open(QStringLiteral("2023-k"), blocker.fileName() + QStringLiteral("/find"));
+    const TFindIndexOutcome outcome =
+        Open(QStringLiteral("2023-k"), blocker.fileName() + QStringLiteral("/find"));
     EXPECT_EQ(outcome.Origin, TFindIndexOrigin::InMemory);
     EXPECT_TRUE(Finds(outcome));
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages[0].contains(QLatin1String("held in memory"))) << FMessages[0].toStdString();
+    EXPECT_TRUE(FMessages[0].contains(QLatin1String("held in memory")))
+        << FMessages[0].toStdString();
 }
 
 TEST_F(FindCacheTest, NoSourceMeansNoIndex) {
     const TFindIndexOutcome outcome = OpenOrBuildFindIndex(
-        Folder(), QStringLiteral("2023-k"), [] { return std::optional<std::vector<TFindDocument>>(); },
-        [](const QString&) {});
+        Folder(), QStringLiteral("2023-k"),
+        [] { return std::optional<std::vector<TFindDocument>>(); }, [](const QString&) {});
     EXPECT_EQ(outcome.Origin, TFindIndexOrigin::Failed);
     EXPECT_FALSE(outcome.Index);
     EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("/index-2023-k")));
@@ -191,12 +194,15 @@ TEST(FindIndexKeyOfTheEdition, ChangesWithTheEditionsBytesAndYear) {
 
     TEditionContents changed = same;
     const std::string shortDescriptions =
-        InflateZlib(changed.DataSets[static_cast<int>(TDataSet::ShortDesc)]) + "Z99.89    Made-up code\r\n";
-    changed.DataSets[static_cast<int>(TDataSet::ShortDesc)] = DeflateZlib(
-        {reinterpret_cast<const std::uint8_t*>(shortDescriptions.data()), shortDescriptions.size()});
+        InflateZlib(changed.DataSets[static_cast<int>(TDataSet::ShortDesc)]) +
+        "Z99.89    Made-up code\r\n";
+    changed.DataSets[static_cast<int>(TDataSet::ShortDesc)] =
+        DeflateZlib({reinterpret_cast<const std::uint8_t*>(shortDescriptions.data()),
+                     shortDescriptions.size()});
     const QString changedKey = keyOf(changed);
     EXPECT_NE(changedKey, embedded);
-    EXPECT_TRUE(changedKey.startsWith(ProgramDataYear + QLatin1Char('-'))) << changedKey.toStdString();
+    EXPECT_TRUE(changedKey.startsWith(ProgramDataYear + QLatin1Char('-')))
+        << changedKey.toStdString();
 
     const QString laterKey = keyOf(EmbeddedContents(QStringLiteral("2031"), QDate(2030, 10, 1)));
     EXPECT_TRUE(laterKey.startsWith(QStringLiteral("2031-"))) << laterKey.toStdString();

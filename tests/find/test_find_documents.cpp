@@ -13,21 +13,23 @@
 namespace {
 
 class FindDocuments : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         LoadEngineForSuite();
         gDocuments = new std::vector<TFindDocument>(CollectFindDocuments(GlobalFindSources()));
     }
     static const TFindDocument* Document(const char* ACode) {
-        const auto found = std::find_if(gDocuments->begin(), gDocuments->end(), [&](const TFindDocument& ADoc) {
-            return ADoc.Code == QLatin1String(ACode);
-        });
+        const auto found =
+            std::find_if(gDocuments->begin(), gDocuments->end(), [&](const TFindDocument& ADoc) {
+                return ADoc.Code == QLatin1String(ACode);
+            });
         return found == gDocuments->end() ? nullptr : &*found;
     }
     static bool HasText(const TFindDocument& ADocument, const char* AText, int AWeight) {
-        return std::any_of(ADocument.Texts.begin(), ADocument.Texts.end(), [&](const TFindText& AEntry) {
-            return AEntry.Text == QString::fromUtf8(AText) && AEntry.Weight == AWeight;
-        });
+        return std::any_of(
+            ADocument.Texts.begin(), ADocument.Texts.end(), [&](const TFindText& AEntry) {
+                return AEntry.Text == QString::fromUtf8(AText) && AEntry.Weight == AWeight;
+            });
     }
     static inline std::vector<TFindDocument>* gDocuments = nullptr;
 };
@@ -43,9 +45,11 @@ TEST_F(FindDocuments, OneDocumentPerCodeAndPerSeventhCharacterCode) {
     const TCase cases[] = {
         {"A00", "Cholera", "A00", "A00", false},
         {"A00.0", "Cholera due to Vibrio cholerae 01, biovar cholerae", "A00", "A00.0", true},
-        {"S06.0X1", "Concussion with loss of consciousness of 30 minutes or less", "S06", "S06.0X1", false},
-        {"S06.0X1A", "Concussion with loss of consciousness of 30 minutes or less, initial encounter",
-         "S06", "S06.0X1", true},
+        {"S06.0X1", "Concussion with loss of consciousness of 30 minutes or less", "S06", "S06.0X1",
+         false},
+        {"S06.0X1A",
+         "Concussion with loss of consciousness of 30 minutes or less, initial encounter", "S06",
+         "S06.0X1", true},
         {"T07.XXXA", "Unspecified multiple injuries, initial encounter", "T07", "T07", true},
     };
     for (const TCase& entry : cases) {
@@ -69,7 +73,8 @@ TEST_F(FindDocuments, OneDocumentPerCodeAndPerSeventhCharacterCode) {
     leaf->GetAllValideCodes(valid, descriptions);
     QStringList grouped;
     for (const TFindDocument& document : *gDocuments)
-        if (document.GroupKey == QLatin1String("S06.0X1") && document.Code != QLatin1String("S06.0X1"))
+        if (document.GroupKey == QLatin1String("S06.0X1") &&
+            document.Code != QLatin1String("S06.0X1"))
             grouped << document.Code;
     EXPECT_EQ(grouped, valid);
 }
@@ -77,7 +82,8 @@ TEST_F(FindDocuments, OneDocumentPerCodeAndPerSeventhCharacterCode) {
 TEST_F(FindDocuments, IndexPathsNotesAndContextReachTheirCodes) {
     // An index path counts less the deeper it goes: a main term one more than the base weight,
     // its sub-terms the base weight. The main term's modifiers describe the main term alone.
-    EXPECT_TRUE(HasText(*Document("A00.9"), "Cholera (Asiatic) (epidemic)", FindWeightIndexPath + 1));
+    EXPECT_TRUE(
+        HasText(*Document("A00.9"), "Cholera (Asiatic) (epidemic)", FindWeightIndexPath + 1));
     EXPECT_TRUE(HasText(*Document("A00.0"), "Cholera, classical", FindWeightIndexPath));
     // A "see" reference: the main term Typhus -- see Typhoid leads to Typhoid's code.
     EXPECT_TRUE(HasText(*Document("A01.00"), "Typhus", FindWeightSee + 1));
@@ -110,7 +116,7 @@ TEST(FindTableDocuments, EachCellGivesItsCodeTheRowPathAndTheColumn) {
     auto term = std::make_unique<TTerm>(letter.get(), 0);
     term->FTitle = QStringLiteral("Acetaminophen");
     term->FCodesInCell = {QStringLiteral("T39.1X1"), QStringLiteral("--"), QString(),
-                          QStringLiteral("T39.1-"), QStringLiteral("-"), QStringLiteral("Q99")};
+                          QStringLiteral("T39.1-"),  QStringLiteral("-"),  QStringLiteral("Q99")};
     letter->FMainTermList.push_back(std::move(term));
     table.push_back(std::move(letter));
 
@@ -125,8 +131,9 @@ TEST(FindTableDocuments, EachCellGivesItsCodeTheRowPathAndTheColumn) {
             texts << text.Text;
     // T39.1X1 is not in this list: the nearest code above it takes it; "--", "-", an empty cell
     // and a code of no category give nothing.
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Acetaminophen poisoning accidental unintentional"),
-                                  QStringLiteral("Acetaminophen poisoning undetermined")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Acetaminophen poisoning accidental unintentional"),
+                           QStringLiteral("Acetaminophen poisoning undetermined")}));
 }
 
 } // namespace

@@ -35,7 +35,9 @@ std::vector<TFindDocument> Fixture() {
         Doc("I50.9", "Heart failure, unspecified", "I50", true,
             {{QStringLiteral("Failure, heart, congestive"), FindWeightIndexPath, {}}}),
         Doc("I21.9", "Acute myocardial infarction, unspecified", "I21", true,
-            {{QStringLiteral("Attack, attacks, heart"), FindWeightSee, {QStringLiteral("Attack heart")}}}),
+            {{QStringLiteral("Attack, attacks, heart"),
+              FindWeightSee,
+              {QStringLiteral("Attack heart")}}}),
         Doc("J18.9", "Pneumonia, unspecified organism", "J18", true),
         Doc("J15.9", "Unspecified bacterial pneumonia", "J15", true),
         Doc("C84.10", "Sézary disease, unspecified site", "C84", true),
@@ -50,7 +52,9 @@ std::vector<TFindDocument> Fixture() {
         Doc("S82.001A", "Fracture of right patella, initial encounter", "S82", true),
         Doc("J44.1", "Chronic obstructive pulmonary disease with (acute) exacerbation", "J44", true,
             {{QStringLiteral("Decompensated COPD"), FindWeightInclusion, {}},
-             {QStringLiteral("Decompensated COPD with (acute) exacerbation"), FindWeightInclusion, {}}}),
+             {QStringLiteral("Decompensated COPD with (acute) exacerbation"),
+              FindWeightInclusion,
+              {}}}),
         Doc("J44.9", "Chronic obstructive pulmonary disease, unspecified", "J44", true),
         Doc("M79.651", "Pain in right thigh", "M79", true,
             {{QStringLiteral("Pain, femur"), FindWeightIndexPath, {}}}),
@@ -59,7 +63,7 @@ std::vector<TFindDocument> Fixture() {
 
 // Runs each test on both kinds of index.
 class FindIndexTest : public testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         if (!GetParam()) {
             FIndex = TFindIndex::BuildInMemory(Fixture());
@@ -134,18 +138,19 @@ TEST_P(FindIndexTest, WordsAreMatchedWhateverTheirFormOrderOrAccents) {
         {"type 2 diabetes hyperglycemia", "E11.65"}, // numbers are words
         {"diabetes, type 2, with hyperglycemia", "E11.65"},
         {"type 1 diabetes", "E10.9"},
-        {"pneumonias", "J18.9"},                 // plural
-        {"sezary", "C84.10"},                    // accent-free
+        {"pneumonias", "J18.9"}, // plural
+        {"sezary", "C84.10"},    // accent-free
         {"Sézary disease", "C84.10"},
-        {"alzheimer", "G30.9"},                  // possessive-free
+        {"alzheimer", "G30.9"}, // possessive-free
         {"alzheimers disease", "G30.9"},
-        {"HEART ATTACK", "I21.9"},               // through an index entry's see reference
-        {"patella fracture", "S82.001A"},        // word order
+        {"HEART ATTACK", "I21.9"},        // through an index entry's see reference
+        {"patella fracture", "S82.001A"}, // word order
     };
     for (const TCase& entry : cases) {
         const QStringList codes = Codes(QString::fromUtf8(entry.Query));
         ASSERT_FALSE(codes.isEmpty()) << entry.Query;
-        EXPECT_EQ(codes.front(), QLatin1String(entry.First)) << entry.Query << ": " << codes.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(codes.front(), QLatin1String(entry.First))
+            << entry.Query << ": " << codes.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -156,8 +161,10 @@ TEST_P(FindIndexTest, AbbreviationsFindWhatTheyStandFor) {
 
 TEST_P(FindIndexTest, TheUnspecifiedCodeComesFirstWhenTheQueryNamesNothingMore) {
     // J44.1 carries "COPD" itself and would rank first on its words alone.
-    EXPECT_EQ(Codes(QStringLiteral("copd")).mid(0, 2).join(QLatin1Char(' ')), QStringLiteral("J44.9 J44.1"));
-    EXPECT_EQ(Codes(QStringLiteral("chronic obstructive pulmonary disease")).value(0), QStringLiteral("J44.9"));
+    EXPECT_EQ(Codes(QStringLiteral("copd")).mid(0, 2).join(QLatin1Char(' ')),
+              QStringLiteral("J44.9 J44.1"));
+    EXPECT_EQ(Codes(QStringLiteral("chronic obstructive pulmonary disease")).value(0),
+              QStringLiteral("J44.9"));
     // A query that names the exacerbation keeps the specific code first.
     EXPECT_EQ(Codes(QStringLiteral("copd exacerbation")).value(0), QStringLiteral("J44.1"));
 }
@@ -200,7 +207,8 @@ TEST_P(FindIndexTest, SeventhCharacterCodesOfOneLeafAreOneResult) {
 TEST_P(FindIndexTest, CodesWithEveryWordComeBeforeCodesWithSome) {
     const QStringList codes = Codes(QStringLiteral("fracture femur"));
     ASSERT_GE(codes.size(), 3);
-    EXPECT_TRUE(codes[0].startsWith(QLatin1String("S72.001"))) << codes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(codes[0].startsWith(QLatin1String("S72.001")))
+        << codes.join(QLatin1Char(' ')).toStdString();
     // Codes with only one of the words follow.
     EXPECT_TRUE(codes.contains(QStringLiteral("S82.001A")));
     EXPECT_TRUE(codes.contains(QStringLiteral("M79.651")));

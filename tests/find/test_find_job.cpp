@@ -18,7 +18,7 @@
 namespace {
 
 class FindJob : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         qputenv("ProgramData", FRoot.path().toUtf8());
         qputenv("AppData", FRoot.path().toUtf8());
@@ -77,7 +77,8 @@ TEST_F(FindJob, AReadOnlyCacheFolderGivesAnIndexInMemory) {
     StartFindIndexJob(Cache());
     WaitForLoaders();
     const std::string message = testing::internal::GetCapturedStderr();
-    QFile::setPermissions(Cache(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(Cache(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_NE(message.find("held in memory"), std::string::npos) << message;
     EXPECT_EQ(FindIndexOrigin(), TFindIndexOrigin::InMemory);
     ASSERT_TRUE(FindIndex());

@@ -17,7 +17,7 @@
 namespace {
 
 class RealFind : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!TABULON_EMBEDS_OFFICIAL_DATA)
             return;
@@ -71,7 +71,9 @@ TEST_F(RealFind, IndexAndTableEntriesReachTheirCodes) {
     };
     for (const TCase& entry : cases) {
         const auto document = std::find_if(gDocuments->begin(), gDocuments->end(),
-            [&](const TFindDocument& ADocument) { return ADocument.Code == QLatin1String(entry.Code); });
+                                           [&](const TFindDocument& ADocument) {
+                                               return ADocument.Code == QLatin1String(entry.Code);
+                                           });
         ASSERT_NE(document, gDocuments->end()) << entry.Code;
         bool found = false;
         for (const TFindText& text : document->Texts)

@@ -6,7 +6,9 @@
 
 namespace {
 
-QStringList Words(const char* AText) { return FindWords(QString::fromUtf8(AText)); }
+QStringList Words(const char* AText) {
+    return FindWords(QString::fromUtf8(AText));
+}
 QStringList List(std::initializer_list<const char*> AWords) {
     QStringList list;
     for (const char* word : AWords)
@@ -57,13 +59,25 @@ TEST(CodeKeyOf, ReadsCodesAsTypedAndRejectsWords) {
         const char* Key;
     };
     const TCase cases[] = {
-        {"E11.9", "E119"}, {"e119", "E119"},       {"E11", "E11"},     {"e1", "E1"},
-        {"s06.0x1a", "S060X1A"}, {" T07.XXXA ", "T07XXXA"}, {"E11.", "E11"},
-        {"E", ""},         {"11", ""},             {"EE1", ""},        {"E11.9 x", ""},
-        {"heart", ""},     {"E11.91234", ""},      {"É11", ""},        {"E11-9", ""},
+        {"E11.9", "E119"},
+        {"e119", "E119"},
+        {"E11", "E11"},
+        {"e1", "E1"},
+        {"s06.0x1a", "S060X1A"},
+        {" T07.XXXA ", "T07XXXA"},
+        {"E11.", "E11"},
+        {"E", ""},
+        {"11", ""},
+        {"EE1", ""},
+        {"E11.9 x", ""},
+        {"heart", ""},
+        {"E11.91234", ""},
+        {"É11", ""},
+        {"E11-9", ""},
     };
     for (const TCase& entry : cases)
-        EXPECT_EQ(CodeKeyOf(QString::fromUtf8(entry.Typed)), QLatin1String(entry.Key)) << entry.Typed;
+        EXPECT_EQ(CodeKeyOf(QString::fromUtf8(entry.Typed)), QLatin1String(entry.Key))
+            << entry.Typed;
 }
 
 TEST(FindSynonyms, ParseEntriesAndReportBadLines) {
@@ -78,7 +92,8 @@ TEST(FindSynonyms, ParseEntriesAndReportBadLines) {
     EXPECT_EQ(synonyms[0].Expansion, List({"congestive", "heart", "failure"}));
     EXPECT_EQ(synonyms[1].Words, List({"kidney", "stone"}));
     EXPECT_EQ(synonyms[1].Expansion, List({"calculus", "kidney"}));
-    EXPECT_EQ(problems, List({"line 5: no equals sign", "line 6: = empty left", "line 7: of = the"}));
+    EXPECT_EQ(problems,
+              List({"line 5: no equals sign", "line 6: = empty left", "line 7: of = the"}));
 }
 
 TEST(FindSynonyms, TheCompiledListIsCleanAndHasTheCommonAbbreviations) {
@@ -86,11 +101,12 @@ TEST(FindSynonyms, TheCompiledListIsCleanAndHasTheCommonAbbreviations) {
     const std::vector<TFindSynonym> synonyms = ParseFindSynonyms(FindSynonymText(), &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(synonyms.size(), FindSynonyms().size());
-    for (const char* abbreviation : {"copd", "uti", "chf", "mi", "dvt", "pe", "gerd", "ckd",
-                                     "esrd", "hiv", "adhd", "uri", "bph"}) {
-        const bool listed = std::any_of(synonyms.begin(), synonyms.end(), [&](const TFindSynonym& ASynonym) {
-            return ASynonym.Words == QStringList{QLatin1String(abbreviation)};
-        });
+    for (const char* abbreviation : {"copd", "uti", "chf", "mi", "dvt", "pe", "gerd", "ckd", "esrd",
+                                     "hiv", "adhd", "uri", "bph"}) {
+        const bool listed =
+            std::any_of(synonyms.begin(), synonyms.end(), [&](const TFindSynonym& ASynonym) {
+                return ASynonym.Words == QStringList{QLatin1String(abbreviation)};
+            });
         EXPECT_TRUE(listed) << abbreviation;
     }
 }

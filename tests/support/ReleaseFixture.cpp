@@ -12,8 +12,10 @@ bool WriteSampleRelease(const QString& AFolder, const QString& AYear) {
     if (!target.mkpath(QStringLiteral("Table and Index")))
         return false;
     for (const char* kind : {"tabular", "index", "eindex", "drug", "neoplasm"}) {
-        const QString name = QStringLiteral("Table and Index/icd10cm_%1_%2.xml").arg(QLatin1String(kind), AYear);
-        if (!QFile::copy(sample.filePath(QLatin1String(kind) + QStringLiteral(".xml")), target.filePath(name)))
+        const QString name =
+            QStringLiteral("Table and Index/icd10cm_%1_%2.xml").arg(QLatin1String(kind), AYear);
+        if (!QFile::copy(sample.filePath(QLatin1String(kind) + QStringLiteral(".xml")),
+                         target.filePath(name)))
             return false;
     }
     return QFile::copy(sample.filePath(QStringLiteral("order.txt")),
@@ -25,8 +27,10 @@ bool ZipFiles(const QString& AFolder, const QStringList& AFiles, const QString& 
     QProcess zip;
     zip.setWorkingDirectory(AFolder);
     zip.setProcessChannelMode(QProcess::MergedChannels);
-    zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r"), AArchive} + AFiles);
-    if (!zip.waitForFinished(60000) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0) {
+    zip.start(QStringLiteral("zip"),
+              QStringList{QStringLiteral("-q"), QStringLiteral("-r"), AArchive} + AFiles);
+    if (!zip.waitForFinished(60000) || zip.exitStatus() != QProcess::NormalExit ||
+        zip.exitCode() != 0) {
         AError = zip.errorString() + QLatin1Char(' ') + QString::fromLocal8Bit(zip.readAll());
         return false;
     }
@@ -39,9 +43,10 @@ bool WriteZippedSampleRelease(const QString& AFolder, QString& AError) {
         AError = QStringLiteral("the sample release cannot be written into ") + release;
         return false;
     }
-    return ZipFiles(release, {QStringLiteral("Table and Index")}, AFolder + QStringLiteral("/tables.zip"), AError) &&
-           ZipFiles(release, {QStringLiteral("icd10cm_order_2023.txt")}, AFolder + QStringLiteral("/order.zip"),
-                    AError);
+    return ZipFiles(release, {QStringLiteral("Table and Index")},
+                    AFolder + QStringLiteral("/tables.zip"), AError) &&
+           ZipFiles(release, {QStringLiteral("icd10cm_order_2023.txt")},
+                    AFolder + QStringLiteral("/order.zip"), AError);
 }
 
 TEditionContents EmbeddedContents(const QString& AYear, const QDate& AEffective) {

@@ -10,8 +10,8 @@
 #include <mutex>
 
 void PutDataSet(TDataSet AId, const std::string& ADocument) {
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(ADocument.data()),
-                                 ADocument.size());
+    const auto bytes =
+        std::span(reinterpret_cast<const std::uint8_t*>(ADocument.data()), ADocument.size());
     PutResourceStream(AId, std::make_unique<TResourceStream>(DeflateZlib(bytes)));
 }
 
@@ -38,7 +38,9 @@ TMessageRecorder::TMessageRecorder() {
     });
 }
 
-TMessageRecorder::~TMessageRecorder() { SetLoaderMessageSink({}); }
+TMessageRecorder::~TMessageRecorder() {
+    SetLoaderMessageSink({});
+}
 
 QStringList TMessageRecorder::Messages() const {
     std::lock_guard lock(gRecordedMutex);

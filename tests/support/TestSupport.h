@@ -15,7 +15,9 @@
 #include <sys/resource.h>
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString& AText, std::ostream* AOut) { *AOut << '"' << AText.toStdString() << '"'; }
+inline void PrintTo(const QString& AText, std::ostream* AOut) {
+    *AOut << '"' << AText.toStdString() << '"';
+}
 
 // Compresses ADocument and puts it in place as the data set's stream, as start-up does.
 void PutDataSet(TDataSet AId, const std::string& ADocument);
@@ -30,7 +32,7 @@ void LoadEngineForSuite();
 
 // Collects loader messages while it lives (and restores the printing sink afterwards).
 class TMessageRecorder {
-public:
+  public:
     TMessageRecorder();
     ~TMessageRecorder();
     QStringList Messages() const;
@@ -42,7 +44,7 @@ std::string TabularDocument(const std::string& AChapters);
 // Limits the size of every file this process writes, as a full disk would; restores the limit
 // when it goes.
 class TFileSizeLimit {
-public:
+  public:
     explicit TFileSizeLimit(rlim_t ABytes) {
         getrlimit(RLIMIT_FSIZE, &FOld);
         FOldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failing write, not a killed process
@@ -58,7 +60,7 @@ public:
     TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
     bool Set() const { return FSet; }
 
-private:
+  private:
     rlimit FOld{};
     void (*FOldHandler)(int) = nullptr;
     bool FSet = false;
@@ -67,11 +69,11 @@ private:
 // Collects the storage messages (StorageMessages.h) while it lives, starting from a run in which
 // nothing was reported yet.
 class TStorageMessageRecorder {
-public:
+  public:
     TStorageMessageRecorder();
     ~TStorageMessageRecorder();
     QStringList Messages() const { return FMessages; }
 
-private:
+  private:
     QStringList FMessages;
 };

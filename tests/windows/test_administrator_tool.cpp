@@ -23,7 +23,7 @@
 namespace {
 
 class AdministratorTool : public WindowTest {
-protected:
+  protected:
     TfrmAdministratorTool& Open() {
         FTool = std::make_unique<TfrmAdministratorTool>(Messages());
         FTool->show();
@@ -31,7 +31,8 @@ protected:
     }
     QString Program(const char* AName) const { return ProgramFolder + QLatin1String(AName); }
     QStringList Memo(QPlainTextEdit* AMemo) const {
-        return AMemo->toPlainText().isEmpty() ? QStringList() : AMemo->toPlainText().split(QLatin1Char('\n'));
+        return AMemo->toPlainText().isEmpty() ? QStringList()
+                                              : AMemo->toPlainText().split(QLatin1Char('\n'));
     }
 
     std::unique_ptr<TfrmAdministratorTool> FTool;
@@ -66,7 +67,8 @@ TEST_F(AdministratorTool, TitleDoubleClickOpensItOnlyForAdministrators) {
                 EXPECT_EQ(ATool->windowTitle(), QStringLiteral("Administrator Tool"));
                 EXPECT_EQ(ATool->PageControl1->currentWidget(), ATool->TabSheet4);
                 EXPECT_EQ(ATool->Edit1->text(),
-                          ProgramFolder + QStringLiteral("UnArrangedCodeKeywords_%1.txt").arg(DataYear));
+                          ProgramFolder +
+                              QStringLiteral("UnArrangedCodeKeywords_%1.txt").arg(DataYear));
                 ATool->reject();
             });
         // A single click on the title, or a double-click elsewhere, opens nothing.
@@ -85,8 +87,8 @@ TEST_F(AdministratorTool, HasItsTabsBoxesAndDefaults) {
     TfrmAdministratorTool& tool = Open();
     EXPECT_EQ(tool.size(), QSize(848, 602));
     const QStringList captions = {QStringLiteral("Arrange KW"), QStringLiteral("Statistics"),
-                                  QStringLiteral("Zip File Resource"), QStringLiteral("Verify && Gen SQL"),
-                                  QStringLiteral("Others")};
+                                  QStringLiteral("Zip File Resource"),
+                                  QStringLiteral("Verify && Gen SQL"), QStringLiteral("Others")};
     ASSERT_EQ(tool.PageControl1->count(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(tool.PageControl1->tabText(i), captions[i]);
@@ -129,17 +131,20 @@ TEST_F(AdministratorTool, VerifyAndGenSqlGivesItsFixedAnswer) {
 TEST_F(AdministratorTool, ZipResourceFilesCompressesTheSourcesOrReportsTheMissingOne) {
     TfrmAdministratorTool& tool = Open();
     tool.PageControl1->setCurrentWidget(tool.TabSheet3);
-    const QStringList names = {QStringLiteral("icd10cm_index_%1.xml"), QStringLiteral("icd10cm_eindex_%1.xml"),
-                               QStringLiteral("icd10cm_drug_%1.xml"), QStringLiteral("icd10cm_neoplasm_%1.xml"),
-                               QStringLiteral("icd10cm_tabular_%1.xml"), QStringLiteral("CodeKeywords%1.txt"),
-                               QStringLiteral("SpecialKWs%1.txt"), QStringLiteral("ReportableCodesShort%1.txt")};
+    const QStringList names = {
+        QStringLiteral("icd10cm_index_%1.xml"),   QStringLiteral("icd10cm_eindex_%1.xml"),
+        QStringLiteral("icd10cm_drug_%1.xml"),    QStringLiteral("icd10cm_neoplasm_%1.xml"),
+        QStringLiteral("icd10cm_tabular_%1.xml"), QStringLiteral("CodeKeywords%1.txt"),
+        QStringLiteral("SpecialKWs%1.txt"),       QStringLiteral("ReportableCodesShort%1.txt")};
     // Only the first source is there: its stream is written, the second is reported missing.
     WriteFile(ProgramFolder + names[0].arg(DataYear), "<ICD10CM.index/>\r\n");
     QTest::mouseClick(tool.Button10, Qt::LeftButton);
     ASSERT_EQ(Shown().size(), 1);
     EXPECT_TRUE(Shown()[0].contains(names[1].arg(DataYear))) << Shown()[0].toStdString();
-    EXPECT_TRUE(QFile::exists(ProgramFolder + QStringLiteral("icd10cm_index_%1.dzip").arg(DataYear)));
-    EXPECT_FALSE(QFile::exists(ProgramFolder + QStringLiteral("icd10cm_eindex_%1.dzip").arg(DataYear)));
+    EXPECT_TRUE(
+        QFile::exists(ProgramFolder + QStringLiteral("icd10cm_index_%1.dzip").arg(DataYear)));
+    EXPECT_FALSE(
+        QFile::exists(ProgramFolder + QStringLiteral("icd10cm_eindex_%1.dzip").arg(DataYear)));
 
     for (const QString& name : names)
         WriteFile(ProgramFolder + name.arg(DataYear), name.toUtf8());
@@ -182,10 +187,12 @@ TEST_F(AdministratorTool, StatRunsTheCheckedOperationsIntoTheirMemos) {
     EXPECT_TRUE(Memo(tool.Memo2).isEmpty());
     EXPECT_TRUE(Memo(tool.Memo3).isEmpty());
 
-    WriteFile(tool.Edit4->text(),
-              "00001 A00     0 Cholera                                                      Cholera\r\n"
-              "00002 A000    1 Cholera due to Vibrio cholerae 01, biovar cholerae           Cholera due to Vibrio cholerae 01, biovar cholerae\r\n"
-              "\r\n");
+    WriteFile(
+        tool.Edit4->text(),
+        "00001 A00     0 Cholera                                                      Cholera\r\n"
+        "00002 A000    1 Cholera due to Vibrio cholerae 01, biovar cholerae           Cholera due "
+        "to Vibrio cholerae 01, biovar cholerae\r\n"
+        "\r\n");
     WriteFile(tool.Edit5->text(), "Cholera\r\nDue To\r\nOne Two Three Four Five\r\n");
     for (QCheckBox* box : {tool.CheckBox3, tool.CheckBox4, tool.CheckBox5, tool.CheckBox8})
         box->setChecked(true);
@@ -218,12 +225,14 @@ TEST_F(AdministratorTool, KeywordButtonsWorkOnTheNamedFiles) {
     TfrmAdministratorTool& tool = Open();
     WriteFile(tool.Edit1->text(), "A00 cholera, vibrio\r\nA001 bad\r\n");
     QTest::mouseClick(tool.Button15, Qt::LeftButton);
-    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Invalid line 2 (error code definition): A001 bad")});
+    EXPECT_EQ(Shown(),
+              QStringList{QStringLiteral("Invalid line 2 (error code definition): A001 bad")});
     EXPECT_EQ(ReadFile(tool.Edit1->text() + QStringLiteral("-New.txt")),
               QByteArray("A00      cholera, vibrio,\r\n"));
 
     tool.CheckBox7->setChecked(true);
-    QTest::mouseClick(tool.Button4, Qt::LeftButton); // loader messages of the reload go to boxes too
+    QTest::mouseClick(tool.Button4,
+                      Qt::LeftButton); // loader messages of the reload go to boxes too
     EXPECT_EQ(ReadFile(tool.Edit2->text()), QByteArray("A00      Cholera, Vibrio,\r\n"));
     EXPECT_EQ(ReadFile(tool.Edit3->text()), QByteArray("Cholera\r\nVibrio\r\n"));
     QTest::mouseClick(tool.Button16, Qt::LeftButton);
@@ -239,11 +248,13 @@ TEST_F(AdministratorTool, CodeTextButtonsCountAndWrite) {
         tool.CheckBox6->setChecked(comma);
         QTest::mouseClick(tool.Button13, Qt::LeftButton);
         const QString label = tool.Label7->text();
-        ASSERT_TRUE(label.startsWith(QStringLiteral("UnArrangedKW number: "))) << label.toStdString();
+        ASSERT_TRUE(label.startsWith(QStringLiteral("UnArrangedKW number: ")))
+            << label.toStdString();
         (comma ? withCommas : withoutCommas) = label.mid(21).toInt();
     }
     // Without commas every text line counts one, the INCLUDES headings none.
-    const QStringList lines = QString::fromUtf8(ReadFile(tool.Edit9->text())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(ReadFile(tool.Edit9->text()))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const int headings = static_cast<int>(lines.count(QStringLiteral("         INCLUDES")));
     const int textLines = static_cast<int>(lines.size()) - headings;
     EXPECT_GT(headings, 0);

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 class AlphaSearchWindow : public LevelWindowTest<TfrmAlphaSearch> {
   protected:
     void SetUp() override {
@@ -61,7 +60,9 @@ class AlphaSearchWindow : public LevelWindowTest<TfrmAlphaSearch> {
         UseList(ExternalIndexList, FExternal);
     }
     // The disease index unless told otherwise.
-    TfrmAlphaSearch& Open(int AType = TTermData::DiseaseIndex) { return LevelWindowTest::Open(AType); }
+    TfrmAlphaSearch& Open(int AType = TTermData::DiseaseIndex) {
+        return LevelWindowTest::Open(AType);
+    }
     QTreeWidget* List(QWidget* AWindow) { return Child<QTreeWidget>(AWindow, "ListView1"); }
     QTreeWidget* List() { return List(FWindow.get()); }
     // Selects the row whose title column reads ATitle on the current page.
@@ -533,7 +534,7 @@ TEST_F(AlphaSearchWindow, ResultOneClosesTheChainDownToTheMainTermWindow) {
 
 TEST_F(AlphaSearchWindow, MainTermWindowClosesWithItsResults) {
     const std::pair<Qt::Key, int> keys[] = {{Qt::Key_F3, TSearchResult::BackToMainTerm},
-                                              {Qt::Key_Escape, TSearchResult::Back}};
+                                            {Qt::Key_Escape, TSearchResult::Back}};
     for (const auto& [key, result] : keys) {
         TfrmAlphaSearch& window = Open();
         int got = -1;

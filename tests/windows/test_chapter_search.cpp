@@ -38,12 +38,15 @@ TEST_F(ChapterBrowser, ShowsChaptersSectionsAndCategoriesWithPaddedLabels) {
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     QTreeWidgetItem* chapter = tree->topLevelItem(0);
     EXPECT_EQ(chapter->text(0), QStringLiteral("(A00-A09)   Sample infectious diseases"));
-    EXPECT_EQ(chapter->child(0)->text(0), QStringLiteral("(A00-A09) Intestinal infectious diseases"));
+    EXPECT_EQ(chapter->child(0)->text(0),
+              QStringLiteral("(A00-A09) Intestinal infectious diseases"));
     EXPECT_EQ(chapter->child(0)->child(0)->text(0), QStringLiteral("A00     Cholera"));
     EXPECT_FALSE(chapter->isExpanded());
     EXPECT_EQ(tree->topLevelItem(2)->childCount(), 2);
-    EXPECT_EQ(browser.findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Chapter Search"));
-    EXPECT_EQ(browser.windowTitle(), QStringLiteral("ICD-10 (%1), Provided by Quorvane").arg(DataYear));
+    EXPECT_EQ(browser.findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
+              QStringLiteral("Chapter Search"));
+    EXPECT_EQ(browser.windowTitle(),
+              QStringLiteral("ICD-10 (%1), Provided by Quorvane").arg(DataYear));
     // Heads as long as the padding are followed directly by the name.
     EXPECT_EQ(TfrmChapterSearch::NodeLabel(QStringLiteral("(A00-A09)XYZ"), 12, QStringLiteral("N")),
               QStringLiteral("(A00-A09)XYZN"));

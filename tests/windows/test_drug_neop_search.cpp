@@ -24,7 +24,6 @@
 
 namespace {
 
-
 class TableSearchWindow : public LevelWindowTest<TfrmDrugNeopSearch> {
   protected:
     void SetUp() override {
@@ -194,10 +193,14 @@ TEST_F(TableSearchWindow, HeadersAreWholeInTheirCells) {
             const THeaderCellLook look = THeaderRowDelegate::LookFor(option, index);
             const QSize room = THeaderRowDelegate::TextRoom(option.rect).size();
             const QFontMetrics metrics(look.Font);
-            for (const QString& word : look.Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                EXPECT_LE(metrics.horizontalAdvance(word), room.width()) << type << " " << word.toStdString();
-            EXPECT_LE(metrics.boundingRect(QRect(0, 0, room.width(), 1000), look.Flags, look.Text).height(),
-                      room.height()) << type << " " << index.data().toString().toStdString();
+            for (const QString& word :
+                 look.Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                EXPECT_LE(metrics.horizontalAdvance(word), room.width())
+                    << type << " " << word.toStdString();
+            EXPECT_LE(metrics.boundingRect(QRect(0, 0, room.width(), 1000), look.Flags, look.Text)
+                          .height(),
+                      room.height())
+                << type << " " << index.data().toString().toStdString();
             const bool shrinks = index.data().toString().contains(QStringLiteral("unintentional"));
             EXPECT_EQ(look.Font.pixelSize() < grid->font().pixelSize(), shrinks)
                 << index.data().toString().toStdString();
@@ -393,8 +396,7 @@ TEST_F(TableSearchWindow, BackToLevelOneKeepsTheFirstNeoplasmWindowOpen) {
         QTest::keyClick(Grid(ASecond), Qt::Key_F11);
     });
     QTest::keyClick(Grid(), Qt::Key_Return);
-    EXPECT_EQ(results,
-              (QList<int>{TSearchResult::BackToMainTerm, TSearchResult::BackToMainTerm}));
+    EXPECT_EQ(results, (QList<int>{TSearchResult::BackToMainTerm, TSearchResult::BackToMainTerm}));
     EXPECT_TRUE(FWindow->isVisible());
     // F3 in the first neoplasm window closes it with BackToMainTerm: back to the main window.
     int got = -1;
@@ -427,8 +429,7 @@ TEST_F(TableSearchWindow, BackToMainTermClosesTheDrugChainDownToTheMainTerms) {
     QTest::keyClick(Grid(), Qt::Key_Return);
     EXPECT_EQ(labels, (QStringList{QStringLiteral("#1 Level Term"), QStringLiteral("#2 Level Term"),
                                    QStringLiteral("Alcohol > beverage")}));
-    EXPECT_EQ(results,
-              (QList<int>{TSearchResult::BackToMainTerm, TSearchResult::BackToMainTerm}));
+    EXPECT_EQ(results, (QList<int>{TSearchResult::BackToMainTerm, TSearchResult::BackToMainTerm}));
     EXPECT_TRUE(FWindow->isVisible());
     EXPECT_EQ(Child<QLineEdit>("edtMain")->text(), QStringLiteral("Al"));
 }

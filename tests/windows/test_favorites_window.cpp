@@ -31,12 +31,12 @@ class FavoritesWindow : public WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        auto account = std::make_unique<TFavoriteKW>(QStringLiteral("abc"), QStringLiteral("secret"),
-                                                     SharedDataFolder, MinimumPasswordCost);
+        auto account = std::make_unique<TFavoriteKW>(
+            QStringLiteral("abc"), QStringLiteral("secret"), SharedDataFolder, MinimumPasswordCost);
         account->SaveKWs();
         FPasswordLine = account->FFavoriteCodes.first();
-        for (const QString& code : {QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"), kUnknown,
-                                    QStringLiteral("A01")})
+        for (const QString& code :
+             {QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"), kUnknown, QStringLiteral("A01")})
             account->AddFavoriteCode(code);
         FAccount = account.get();
         AccountList->push_back(std::move(account));
@@ -72,28 +72,36 @@ class FavoritesWindow : public WindowTest {
 
 TEST_F(FavoritesWindow, ListsEachCodeWithItsDescriptionAndKeepsUnknownOnes) {
     TfrmFavorites& window = Open();
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("plTitle"))->text(), QStringLiteral("Favorite Codes of abc"));
-    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"), kUnknown, QStringLiteral("A01")}));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("plTitle"))->text(),
+              QStringLiteral("Favorite Codes of abc"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"), kUnknown,
+                                   QStringLiteral("A01")}));
     const QStringList descriptions = Rows(1);
-    EXPECT_EQ(descriptions[0], QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae"));
-    EXPECT_TRUE(descriptions[1].endsWith(QStringLiteral(", initial encounter"))) << descriptions[1].toStdString();
-    EXPECT_EQ(descriptions[2], QStringLiteral("(not in the %1 edition of the classification)").arg(DataYear));
+    EXPECT_EQ(descriptions[0],
+              QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae"));
+    EXPECT_TRUE(descriptions[1].endsWith(QStringLiteral(", initial encounter")))
+        << descriptions[1].toStdString();
+    EXPECT_EQ(descriptions[2],
+              QStringLiteral("(not in the %1 edition of the classification)").arg(DataYear));
     EXPECT_TRUE(List()->topLevelItem(2)->font(1).italic());
     EXPECT_EQ(descriptions[3], QStringLiteral("Typhoid and paratyphoid fevers"));
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lbCount"))->text(), QStringLiteral("Codes: 4"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lbCount"))->text(),
+              QStringLiteral("Codes: 4"));
     // Ready for the keyboard: the list has the focus and its first row.
     EXPECT_TRUE(List()->hasFocus());
     EXPECT_EQ(window.SelectedCode(), QStringLiteral("A00.0"));
     // Nothing was written by showing them.
-    EXPECT_EQ(FileLines(), (QStringList{FPasswordLine, QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"), kUnknown,
-                                        QStringLiteral("A01")}));
+    EXPECT_EQ(FileLines(),
+              (QStringList{FPasswordLine, QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"),
+                           kUnknown, QStringLiteral("A01")}));
 }
 
 // The frame of a search window at the list's own size: the program's caption, the window font,
 // fixed at 900 x 560 with minimise and close but no maximise; maximised with FullScreen.
 TEST_F(FavoritesWindow, FrameIsASearchWindowAtItsOwnSize) {
     TfrmFavorites& window = Open();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("ICD-10 (%1), Provided by Quorvane").arg(DataYear));
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("ICD-10 (%1), Provided by Quorvane").arg(DataYear));
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(window.font().pixelSize(), 13);
     EXPECT_EQ(window.size(), QSize(900, 560));
@@ -115,18 +123,25 @@ TEST_F(FavoritesWindow, EnterAndDoubleClickOpenTheCodeInTheViewer) {
         int Row;
         bool DoubleClick;
         const char* Opened; // nullptr: nothing opens, the status says why
-    } cases[] = {{0, false, "A00.0"}, {1, true, "S06.0X1A"}, {3, false, "A01"}, {2, false, nullptr}, {2, true, nullptr}};
+    } cases[] = {{0, false, "A00.0"},
+                 {1, true, "S06.0X1A"},
+                 {3, false, "A01"},
+                 {2, false, nullptr},
+                 {2, true, nullptr}};
     for (const auto& c : cases) {
         FViewer.FCodes.clear();
         QTreeWidgetItem* item = List()->topLevelItem(c.Row);
         List()->setCurrentItem(item);
         if (c.DoubleClick)
-            QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(item).center());
+            QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {},
+                               List()->visualItemRect(item).center());
         else
             QTest::keyClick(List(), Qt::Key_Return);
-        EXPECT_EQ(FViewer.FCodes, c.Opened ? QStringList{QLatin1String(c.Opened)} : QStringList()) << c.Row;
+        EXPECT_EQ(FViewer.FCodes, c.Opened ? QStringList{QLatin1String(c.Opened)} : QStringList())
+            << c.Row;
         if (!c.Opened) {
-            EXPECT_EQ(Status(), QStringLiteral("%1 is not in the %2 edition.").arg(kUnknown, DataYear));
+            EXPECT_EQ(Status(),
+                      QStringLiteral("%1 is not in the %2 edition.").arg(kUnknown, DataYear));
         }
         EXPECT_TRUE(FWindow->isVisible());
     }
@@ -144,7 +159,8 @@ TEST_F(FavoritesWindow, DelRemovesTheCodeAndSavesAtOnce) {
     QTest::keyClick(List(), Qt::Key_Delete);
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("A00.0"), kUnknown, QStringLiteral("A01")}));
     EXPECT_EQ(FWindow->SelectedCode(), kUnknown); // the next row takes its place
-    EXPECT_EQ(FileLines(), (QStringList{FPasswordLine, QStringLiteral("A00.0"), kUnknown, QStringLiteral("A01")}));
+    EXPECT_EQ(FileLines(), (QStringList{FPasswordLine, QStringLiteral("A00.0"), kUnknown,
+                                        QStringLiteral("A01")}));
     // The unknown code goes only when asked to; the last row leaves its upper neighbour selected.
     QTest::keyClick(List(), Qt::Key_Delete);
     List()->setCurrentItem(List()->topLevelItem(1));
@@ -163,10 +179,11 @@ TEST_F(FavoritesWindow, DelRemovesTheCodeAndSavesAtOnce) {
 }
 
 TEST_F(FavoritesWindow, ACodeAddedInTheViewerShowsOnItsReturn) {
-    FWindow = std::make_unique<TfrmFavorites>(Messages(), *FAccount, [this](QWidget*, const QString&) {
-        FAccount->AddFavoriteCode(QStringLiteral("A02.0"));
-        return TSearchResult::Back;
-    });
+    FWindow =
+        std::make_unique<TfrmFavorites>(Messages(), *FAccount, [this](QWidget*, const QString&) {
+            FAccount->AddFavoriteCode(QStringLiteral("A02.0"));
+            return TSearchResult::Back;
+        });
     FWindow->show();
     List()->setCurrentItem(List()->topLevelItem(3));
     QTest::keyClick(List(), Qt::Key_Return);
@@ -179,7 +196,8 @@ TEST_F(FavoritesWindow, ASaveThatFailsIsReportedAndChangesNothing) {
     Open();
     ASSERT_TRUE(QDir(SharedDataFolder).removeRecursively());
     QTest::keyClick(List(), Qt::Key_Delete);
-    EXPECT_TRUE(LastShown().startsWith(QStringLiteral("The favorite codes could not be saved."))) << LastShown().toStdString();
+    EXPECT_TRUE(LastShown().startsWith(QStringLiteral("The favorite codes could not be saved.")))
+        << LastShown().toStdString();
     EXPECT_EQ(Rows().size(), 4);
     EXPECT_EQ(FAccount->FavoriteCodes().size(), 4);
 }
@@ -220,7 +238,8 @@ TEST_F(FavoritesFromTheMainWindow, OpensTheListOfTheLoggedInUser) {
         AWindow->done(TSearchResult::Back);
     });
     ClickFavorite(main);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"), kUnknown, QStringLiteral("A01")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("A00.0"), QStringLiteral("S06.0X1A"), kUnknown,
+                                  QStringLiteral("A01")}));
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(Requests().empty());
 }
@@ -235,7 +254,8 @@ TEST_F(FavoritesFromTheMainWindow, WithNobodyLoggedInOffersLoginFirst) {
     ClickFavorite(main);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests().back().Caption, QStringLiteral("Favorite Codes"));
-    EXPECT_TRUE(Requests().back().Text.endsWith(QStringLiteral("nobody is logged in. Log in now?")));
+    EXPECT_TRUE(
+        Requests().back().Text.endsWith(QStringLiteral("nobody is logged in. Log in now?")));
     EXPECT_EQ(Requests().back().DefaultButton, QMessageBox::Yes);
     EXPECT_EQ(CurrentAccount, nullptr);
     // Accepted: the login dialog, then the list of the user who logged in.
@@ -246,7 +266,8 @@ TEST_F(FavoritesFromTheMainWindow, WithNobodyLoggedInOffersLoginFirst) {
         ADialog->ComboBox1->setCurrentIndex(ADialog->ComboBox1->findText(QStringLiteral("abc")));
         ADialog->Edit1->setText(QStringLiteral("secret"));
         WhenModalShows<TfrmFavorites>([&](TfrmFavorites* AWindow) {
-            listed = AWindow->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount() == 4;
+            listed = AWindow->findChild<QTreeWidget*>(QStringLiteral("ListView1"))
+                         ->topLevelItemCount() == 4;
             AWindow->done(TSearchResult::Back);
         });
         QTest::mouseClick(ADialog->Button1, Qt::LeftButton);
@@ -254,7 +275,8 @@ TEST_F(FavoritesFromTheMainWindow, WithNobodyLoggedInOffersLoginFirst) {
     ClickFavorite(main);
     EXPECT_TRUE(listed);
     EXPECT_EQ(CurrentAccount, FAccount);
-    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("lbFavorite"))->text(), QStringLiteral("Favorite Codes of abc"));
+    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("lbFavorite"))->text(),
+              QStringLiteral("Favorite Codes of abc"));
 }
 
 TEST_F(FavoritesFromTheMainWindow, WithoutAnyAccountOffersANewOne) {
@@ -271,14 +293,16 @@ TEST_F(FavoritesFromTheMainWindow, WithoutAnyAccountOffersANewOne) {
         ADialog->Edit2->setText(QStringLiteral("ben"));
         ADialog->Edit1->setText(QStringLiteral("pw"));
         WhenModalShows<TfrmFavorites>([&](TfrmFavorites* AWindow) {
-            listed = AWindow->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount() == 0;
+            listed = AWindow->findChild<QTreeWidget*>(QStringLiteral("ListView1"))
+                         ->topLevelItemCount() == 0;
             AWindow->done(TSearchResult::Back);
         });
         QTest::mouseClick(ADialog->Button1, Qt::LeftButton);
     });
     ClickFavorite(main);
     ASSERT_FALSE(Requests().empty());
-    EXPECT_TRUE(Requests().front().Text.endsWith(QStringLiteral("there is none yet. Create one now?")));
+    EXPECT_TRUE(
+        Requests().front().Text.endsWith(QStringLiteral("there is none yet. Create one now?")));
     EXPECT_TRUE(listed);
     ASSERT_NE(CurrentAccount, nullptr);
     EXPECT_EQ(CurrentAccount->FUserName, QStringLiteral("ben"));

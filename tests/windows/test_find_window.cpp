@@ -51,7 +51,7 @@ void ShowActive(QWidget* AWindow) {
 
 // Records what the waiting protocol does, and lets the index be ready at the first pause.
 class TIndexReadyHooks : public TWaitingHooks {
-public:
+  public:
     void ShowWaitingDialog() override { ++Shown; }
     void ServeWhileWaiting() override {
         ++Served;
@@ -63,7 +63,7 @@ public:
 
 // A window test with the find index of the sample data set ready.
 class WindowTestWithIndex : public WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (HasFailure())
@@ -73,18 +73,19 @@ protected:
 };
 
 class FindWindow : public WindowTestWithIndex {
-protected:
+  protected:
     void TearDown() override {
         FWindow.reset();
         WindowTest::TearDown();
     }
     // Creates and shows the window; its viewer records the code and answers FViewerResult.
     void Open() {
-        FWindow = std::make_unique<TfrmFind>(Messages(), [this](QWidget* AParent, const QString& ACode) {
-            EXPECT_EQ(AParent, FWindow.get());
-            FOpened << ACode;
-            return FViewerResult;
-        });
+        FWindow =
+            std::make_unique<TfrmFind>(Messages(), [this](QWidget* AParent, const QString& ACode) {
+                EXPECT_EQ(AParent, FWindow.get());
+                FOpened << ACode;
+                return FViewerResult;
+            });
         ShowActive(FWindow.get());
     }
     template <class T = QWidget> T* Child(const char* AName) {
@@ -119,7 +120,8 @@ protected:
 
 TEST_F(FindWindow, OpensReadyToTypeWithTheLookOfTheSearchWindows) {
     Open();
-    EXPECT_EQ(FWindow->windowTitle(), QStringLiteral("ICD-10 (%1), Provided by Quorvane").arg(DataYear));
+    EXPECT_EQ(FWindow->windowTitle(),
+              QStringLiteral("ICD-10 (%1), Provided by Quorvane").arg(DataYear));
     EXPECT_EQ(FWindow->size(), QSize(1167, 691));
     EXPECT_EQ(FWindow->minimumSize(), FWindow->maximumSize());
     EXPECT_EQ(Child<QLabel>("plTitle")->palette().color(QPalette::Window), TColors::SkyBlue);
@@ -168,7 +170,8 @@ TEST_F(FindWindow, TypingListsTheBestCodesOnceTheTypingPauses) {
         if (test.First) {
             EXPECT_EQ(codes.first(), QString::fromUtf8(test.First));
         }
-        EXPECT_TRUE(codes.contains(QString::fromUtf8(test.Included))) << codes.join(u' ').toStdString();
+        EXPECT_TRUE(codes.contains(QString::fromUtf8(test.Included)))
+            << codes.join(u' ').toStdString();
         for (const QString& code : codes)
             EXPECT_TRUE(code.startsWith(QString::fromUtf8(test.Prefix))) << code.toStdString();
         EXPECT_EQ(FWindow->Result().Query, QString::fromUtf8(test.Typed));
@@ -192,7 +195,8 @@ TEST_F(FindWindow, EachRowShowsCodeMarkDescriptionFoldedCodesAndCategory) {
             const QTreeWidgetItem* row = List()->topLevelItem(i);
             SCOPED_TRACE(hit.Code.toStdString());
             EXPECT_EQ(row->text(kCodeColumn), hit.Code);
-            EXPECT_EQ(row->text(kMarkColumn), hit.Reportable ? QStringLiteral("\u2713") : QString());
+            EXPECT_EQ(row->text(kMarkColumn),
+                      hit.Reportable ? QStringLiteral("\u2713") : QString());
             EXPECT_EQ(row->text(kDescColumn), hit.Description);
             EXPECT_EQ(row->text(kMoreColumn),
                       hit.Collapsed > 0 ? QStringLiteral("+%1").arg(hit.Collapsed) : QString());
@@ -204,7 +208,8 @@ TEST_F(FindWindow, EachRowShowsCodeMarkDescriptionFoldedCodesAndCategory) {
     Type(QStringLiteral("cholera"));
     const auto markOf = [this](const char* ACode) {
         const int row = static_cast<int>(Codes().indexOf(QString::fromLatin1(ACode)));
-        return row < 0 ? QStringLiteral("(not listed)") : List()->topLevelItem(row)->text(kMarkColumn);
+        return row < 0 ? QStringLiteral("(not listed)")
+                       : List()->topLevelItem(row)->text(kMarkColumn);
     };
     EXPECT_EQ(markOf("A00"), QString());
     EXPECT_EQ(markOf("A00.0"), QStringLiteral("\u2713"));
@@ -212,13 +217,16 @@ TEST_F(FindWindow, EachRowShowsCodeMarkDescriptionFoldedCodesAndCategory) {
     // Seven-character codes, the mark and "+N" fit their columns whole (the view keeps a margin
     // on both sides of a cell's text).
     const QFontMetrics metrics(List()->font());
-    const int margins = 2 * (List()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List()) + 1);
+    const int margins =
+        2 * (List()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List()) + 1);
     for (const int column : {kCodeColumn, kMarkColumn, kMoreColumn})
         for (const QString& text : Codes(column)) {
-            EXPECT_LE(metrics.horizontalAdvance(text) + margins, List()->columnWidth(column)) << text.toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(text) + margins, List()->columnWidth(column))
+                << text.toStdString();
         }
     EXPECT_EQ(Codes().value(0).size(), 8);
-    EXPECT_FALSE(Codes(kMoreColumn).filter(QRegularExpression(QStringLiteral("^\\+[1-9]"))).isEmpty())
+    EXPECT_FALSE(
+        Codes(kMoreColumn).filter(QRegularExpression(QStringLiteral("^\\+[1-9]"))).isEmpty())
         << Codes().join(u' ').toStdString();
     EXPECT_EQ(Codes(kCategoryColumn).value(0), QStringLiteral("S06 Intracranial injury"));
 }
@@ -407,7 +415,8 @@ TEST_F(FindWindow, EscapeClosesWithTwoAndF12AsksToQuit) {
         {"escape in the box", Qt::Key_Escape, "edtFind", QMessageBox::Yes, TSearchResult::Back},
         {"escape in the list", Qt::Key_Escape, "lvResults", QMessageBox::Yes, TSearchResult::Back},
         {"F12 answered No", Qt::Key_F12, "edtFind", QMessageBox::No, 0},
-        {"F12 answered Yes in the list", Qt::Key_F12, "lvResults", QMessageBox::Yes, TSearchResult::Quit},
+        {"F12 answered Yes in the list", Qt::Key_F12, "lvResults", QMessageBox::Yes,
+         TSearchResult::Quit},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -467,7 +476,7 @@ TEST_F(FindWindow, AFailedIndexIsReportedAndTheBoxStaysUsable) {
 // Ctrl+F in each search window opens Find over it; Find's 3 ends the window with 3, its 2
 // leaves the window open.
 class FindShortcut : public WindowTestWithIndex {
-protected:
+  protected:
     TfrmInfoOf7Code FInfo;
 };
 
@@ -486,7 +495,8 @@ TEST_F(FindShortcut, CtrlFInEverySearchWindowOpensFindOverIt) {
         std::function<std::unique_ptr<QDialog>()> Create;
     };
     const TCase cases[] = {
-        {"keyword search", [this] { return std::make_unique<TfrmKeyWordSearch>(Messages(), nullptr, &FInfo); }},
+        {"keyword search",
+         [this] { return std::make_unique<TfrmKeyWordSearch>(Messages(), nullptr, &FInfo); }},
         {"disease index", OfType<TfrmAlphaSearch>(TTermData::DiseaseIndex)},
         {"external index", OfType<TfrmAlphaSearch>(TTermData::ExternalIndex)},
         {"drug table", OfType<TfrmDrugNeopSearch>(TTermData::DrugTable)},
@@ -495,16 +505,19 @@ TEST_F(FindShortcut, CtrlFInEverySearchWindowOpensFindOverIt) {
     };
     for (const TCase& test : cases) {
         for (const int findResult : {TSearchResult::Back, TSearchResult::Quit}) {
-            SCOPED_TRACE(std::string(test.Name) + " with Find returning " + std::to_string(findResult));
+            SCOPED_TRACE(std::string(test.Name) + " with Find returning " +
+                         std::to_string(findResult));
             std::unique_ptr<QDialog> window = test.Create();
             ShowActive(window.get());
             QWidget* parent = nullptr;
             WhenModalShows<TfrmFind>([&](TfrmFind* AFind) {
                 parent = AFind->parentWidget();
-                EXPECT_EQ(AFind->focusWidget(), AFind->findChild<QLineEdit*>(QStringLiteral("edtFind")));
+                EXPECT_EQ(AFind->focusWidget(),
+                          AFind->findChild<QLineEdit*>(QStringLiteral("edtFind")));
                 AFind->done(findResult);
             });
-            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+            QWidget* focus =
+                QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
             QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
             ASSERT_TRUE(QTest::qWaitFor([&] { return parent != nullptr; }));
             EXPECT_EQ(parent, window.get());

@@ -25,10 +25,10 @@ namespace {
 // Stands where the window's own filter stands: installed on the keyword box before the search
 // box, it sees the key presses the search box passes on.
 class TPassedOnKeys : public QObject {
-public:
+  public:
     QList<int> Keys;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* AEvent) override {
         if (AEvent->type() == QEvent::KeyPress)
             Keys << static_cast<QKeyEvent*>(AEvent)->key();
@@ -37,7 +37,7 @@ protected:
 };
 
 class SearchBox : public WindowTest {
-protected:
+  protected:
     void SetUp() override {
         WindowTest::SetUp();
         FHost = std::make_unique<QWidget>();
@@ -49,30 +49,39 @@ protected:
             return AControl;
         };
         TKeywordSearchControls& c = FControls;
-        c.ckAdvanced = make(new QCheckBox(QStringLiteral("Full Text Search"), host), "ckAdvanced", {8, 370, 132, 22});
+        c.ckAdvanced = make(new QCheckBox(QStringLiteral("Full Text Search"), host), "ckAdvanced",
+                            {8, 370, 132, 22});
         c.edtKeyWord = make(new QLineEdit(host), "edtKeyWord", {90, 400, 727, 26});
         c.Edit1 = make(new QLineEdit(host), "Edit1", {90, 432, 727, 24});
         c.lbCombine = make(new QLabel(host), "lbCombine", {961, 434, 120, 22});
-        c.btnHistory = make(new QPushButton(QStringLiteral("^"), host), "btnHistory", {821, 400, 26, 26});
-        c.BitBtn1 = make(new QPushButton(QStringLiteral("  Search"), host), "BitBtn1", {881, 400, 120, 26});
+        c.btnHistory =
+            make(new QPushButton(QStringLiteral("^"), host), "btnHistory", {821, 400, 26, 26});
+        c.BitBtn1 =
+            make(new QPushButton(QStringLiteral("  Search"), host), "BitBtn1", {881, 400, 120, 26});
         c.plPrompt = make(new QFrame(host), "plPrompt", {90, 10, 712, 282});
         c.StringGrid1 = make(new QTableWidget(c.plPrompt), "StringGrid1", {0, 0, 712, 246});
         c.pnPrompt = make(new QFrame(c.plPrompt), "pnPrompt", {0, 246, 712, 36});
         c.pnPromptCaption = make(new QLabel(c.pnPrompt), "pnPromptCaption", {40, 8, 630, 20});
-        c.btnPromptPrior = make(new QPushButton(QStringLiteral("<"), c.pnPrompt), "btnPromptPrior", {4, 5, 30, 26});
-        c.btnPromptNext = make(new QPushButton(QStringLiteral(">"), c.pnPrompt), "btnPromptNext", {678, 5, 30, 26});
+        c.btnPromptPrior = make(new QPushButton(QStringLiteral("<"), c.pnPrompt), "btnPromptPrior",
+                                {4, 5, 30, 26});
+        c.btnPromptNext = make(new QPushButton(QStringLiteral(">"), c.pnPrompt), "btnPromptNext",
+                               {678, 5, 30, 26});
         c.plHistory = make(new QFrame(host), "plHistory", {90, 10, 736, 282});
         c.ListView1 = make(new QTreeWidget(c.plHistory), "ListView1", {0, 0, 736, 282});
 
         c.edtKeyWord->installEventFilter(&FPassedOn);
         FBox = std::make_unique<TKeywordSearchBox>(c);
         TKeywordSearchBox* box = FBox.get();
-        QObject::connect(box, &TKeywordSearchBox::SearchRequested, box, [this] { FSignals.push_back("search"); });
-        QObject::connect(box, &TKeywordSearchBox::CloseRequested, box, [this] { FSignals.push_back("close"); });
-        QObject::connect(box, &TKeywordSearchBox::SuggestionChosen, box,
-                         [this](const QString& A) { FSignals.push_back("suggestion " + A.toStdString()); });
-        QObject::connect(box, &TKeywordSearchBox::HistoryEntryPicked, box,
-                         [this](const QString& A) { FSignals.push_back("history " + A.toStdString()); });
+        QObject::connect(box, &TKeywordSearchBox::SearchRequested, box,
+                         [this] { FSignals.push_back("search"); });
+        QObject::connect(box, &TKeywordSearchBox::CloseRequested, box,
+                         [this] { FSignals.push_back("close"); });
+        QObject::connect(box, &TKeywordSearchBox::SuggestionChosen, box, [this](const QString& A) {
+            FSignals.push_back("suggestion " + A.toStdString());
+        });
+        QObject::connect(
+            box, &TKeywordSearchBox::HistoryEntryPicked, box,
+            [this](const QString& A) { FSignals.push_back("history " + A.toStdString()); });
 
         FHost->show();
         FHost->activateWindow();
@@ -95,7 +104,8 @@ protected:
         FControls.edtKeyWord->clear();
         FControls.edtKeyWord->setFocus();
         if (AStart == TStart::HistoryOpen) {
-            *SearchHistoryList = {QStringLiteral("cholera"), QStringLiteral("Typhoid"), QStringLiteral("typhi")};
+            *SearchHistoryList = {QStringLiteral("cholera"), QStringLiteral("Typhoid"),
+                                  QStringLiteral("typhi")};
             FControls.btnHistory->click();
         } else {
             QTest::keyClicks(FControls.edtKeyWord, QStringLiteral("in"));
@@ -137,41 +147,179 @@ TEST_F(SearchBox, KeysGiveTheirSignalsAndEffects) {
         QList<int> PassedOn;
     } cases[] = {
         // The keyword box.
-        {"Return searches", TStart::SuggestionsShut, {{Qt::Key_Return}}, {"search"}, "in", false, false, "edtKeyWord", {}},
-        {"Enter searches and shuts the suggestions", TStart::SuggestionsOpen, {{Qt::Key_Enter}}, {"search"}, "in", false, false,
-         "edtKeyWord", {}},
-        {"Escape shuts the suggestions only", TStart::SuggestionsOpen, {{Qt::Key_Escape}}, {}, "in", false, false, "edtKeyWord", {}},
-        {"Escape with nothing open asks to close", TStart::SuggestionsShut, {{Qt::Key_Escape}}, {"close"}, "in", false, false,
-         "edtKeyWord", {}},
-        {"a letter opens the suggestions of the new text", TStart::SuggestionsShut, {{Qt::Key_J}}, {}, "inj", true, false,
-         "edtKeyWord", {Qt::Key_J}},
-        {"an arrow shuts them and opens nothing", TStart::SuggestionsOpen, {{Qt::Key_Left}}, {}, "in", false, false, "edtKeyWord",
+        {"Return searches",
+         TStart::SuggestionsShut,
+         {{Qt::Key_Return}},
+         {"search"},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"Enter searches and shuts the suggestions",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_Enter}},
+         {"search"},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"Escape shuts the suggestions only",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_Escape}},
+         {},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"Escape with nothing open asks to close",
+         TStart::SuggestionsShut,
+         {{Qt::Key_Escape}},
+         {"close"},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"a letter opens the suggestions of the new text",
+         TStart::SuggestionsShut,
+         {{Qt::Key_J}},
+         {},
+         "inj",
+         true,
+         false,
+         "edtKeyWord",
+         {Qt::Key_J}},
+        {"an arrow shuts them and opens nothing",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_Left}},
+         {},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
          {Qt::Key_Left}},
-        {"a window key shuts them and goes on", TStart::SuggestionsOpen, {{Qt::Key_F5}}, {}, "in", false, false, "edtKeyWord",
+        {"a window key shuts them and goes on",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_F5}},
+         {},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
          {Qt::Key_F5}},
-        {"a page key shuts them and goes on", TStart::SuggestionsOpen, {{Qt::Key_PageDown}}, {}, "in", false, false, "edtKeyWord",
+        {"a page key shuts them and goes on",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_PageDown}},
+         {},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
          {Qt::Key_PageDown}},
-        {"Ctrl+D goes on, its Ctrl shuts them", TStart::SuggestionsOpen, {{Qt::Key_D, Qt::ControlModifier}}, {}, "in", false,
-         false, "edtKeyWord", {Qt::Key_Control, Qt::Key_D}},
-        {"a comma shuts them", TStart::SuggestionsOpen, {{Qt::Key_Comma}}, {}, "in,", false, false, "edtKeyWord", {Qt::Key_Comma}},
-        {"Backspace to an empty box shuts them", TStart::SuggestionsOpen, {{Qt::Key_Backspace}, {Qt::Key_Backspace}}, {}, "",
-         false, false, "edtKeyWord", {Qt::Key_Backspace, Qt::Key_Backspace}},
-        {"Up opens them unchanged and goes into the grid", TStart::SuggestionsShut, {{Qt::Key_Up}}, {}, "in", true, false,
-         "StringGrid1", {Qt::Key_Up}},
+        {"Ctrl+D goes on, its Ctrl shuts them",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_D, Qt::ControlModifier}},
+         {},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
+         {Qt::Key_Control, Qt::Key_D}},
+        {"a comma shuts them",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_Comma}},
+         {},
+         "in,",
+         false,
+         false,
+         "edtKeyWord",
+         {Qt::Key_Comma}},
+        {"Backspace to an empty box shuts them",
+         TStart::SuggestionsOpen,
+         {{Qt::Key_Backspace}, {Qt::Key_Backspace}},
+         {},
+         "",
+         false,
+         false,
+         "edtKeyWord",
+         {Qt::Key_Backspace, Qt::Key_Backspace}},
+        {"Up opens them unchanged and goes into the grid",
+         TStart::SuggestionsShut,
+         {{Qt::Key_Up}},
+         {},
+         "in",
+         true,
+         false,
+         "StringGrid1",
+         {Qt::Key_Up}},
         // The suggestion grid.
-        {"Escape in the grid goes back to the box", TStart::InGrid, {{Qt::Key_Escape}}, {}, "in", false, false, "edtKeyWord", {}},
-        {"Return in the grid chooses the current cell", TStart::InGrid, {{Qt::Key_Right}, {Qt::Key_Return}},
-         {"suggestion Infections"}, "Infections,", false, false, "edtKeyWord", {}},
-        {"Enter in the grid chooses too", TStart::InGrid, {{Qt::Key_Enter}}, {"suggestion Infection"}, "Infection,", false, false,
-         "edtKeyWord", {}},
-        {"an empty cell chooses nothing", TStart::InGrid, {{Qt::Key_Down}, {Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Return}},
-         {}, "in", true, false, "StringGrid1", {}},
+        {"Escape in the grid goes back to the box",
+         TStart::InGrid,
+         {{Qt::Key_Escape}},
+         {},
+         "in",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"Return in the grid chooses the current cell",
+         TStart::InGrid,
+         {{Qt::Key_Right}, {Qt::Key_Return}},
+         {"suggestion Infections"},
+         "Infections,",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"Enter in the grid chooses too",
+         TStart::InGrid,
+         {{Qt::Key_Enter}},
+         {"suggestion Infection"},
+         "Infection,",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"an empty cell chooses nothing",
+         TStart::InGrid,
+         {{Qt::Key_Down}, {Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Return}},
+         {},
+         "in",
+         true,
+         false,
+         "StringGrid1",
+         {}},
         // The history list.
-        {"Return picks the newest entry", TStart::HistoryOpen, {{Qt::Key_Return}}, {"history typhi"}, "typhi", false, false,
-         "edtKeyWord", {}},
-        {"Up, Enter picks the one before", TStart::HistoryOpen, {{Qt::Key_Up}, {Qt::Key_Enter}}, {"history Typhoid"}, "Typhoid",
-         false, false, "edtKeyWord", {}},
-        {"Escape shuts the history panel only", TStart::HistoryOpen, {{Qt::Key_Escape}}, {}, "", false, false, "edtKeyWord", {}},
+        {"Return picks the newest entry",
+         TStart::HistoryOpen,
+         {{Qt::Key_Return}},
+         {"history typhi"},
+         "typhi",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"Up, Enter picks the one before",
+         TStart::HistoryOpen,
+         {{Qt::Key_Up}, {Qt::Key_Enter}},
+         {"history Typhoid"},
+         "Typhoid",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
+        {"Escape shuts the history panel only",
+         TStart::HistoryOpen,
+         {{Qt::Key_Escape}},
+         {},
+         "",
+         false,
+         false,
+         "edtKeyWord",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -199,8 +347,9 @@ TEST_F(SearchBox, PanelsOpenOverTheKeywordBox) {
     EXPECT_EQ(grid->columnCount(), 4);
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_EQ(grid->currentColumn(), 0);
-    const QStringList expected = {QStringLiteral("Infection"), QStringLiteral("Infections"), QStringLiteral("Injuries"),
-                                  QStringLiteral("Injury"), QStringLiteral("Intracranial"), QStringLiteral("Involvement")};
+    const QStringList expected = {QStringLiteral("Infection"),    QStringLiteral("Infections"),
+                                  QStringLiteral("Injuries"),     QStringLiteral("Injury"),
+                                  QStringLiteral("Intracranial"), QStringLiteral("Involvement")};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(grid->item(i / 4, i % 4)->text(), expected.value(i)) << i;
     EXPECT_TRUE(FControls.pnPromptCaption->text().startsWith(QStringLiteral("1/1  ")));
@@ -226,7 +375,8 @@ TEST_F(SearchBox, PanelsOpenOverTheKeywordBox) {
 
 TEST_F(SearchBox, ClicksGiveTheirSignals) {
     const auto cellCentre = [this](int ARow, int AColumn) {
-        return FControls.StringGrid1->visualItemRect(FControls.StringGrid1->item(ARow, AColumn)).center();
+        return FControls.StringGrid1->visualItemRect(FControls.StringGrid1->item(ARow, AColumn))
+            .center();
     };
     const struct {
         const char* Name;
@@ -236,14 +386,21 @@ TEST_F(SearchBox, ClicksGiveTheirSignals) {
         const char* Text;
         bool Prompt;
     } cells[] = {
-        {"a filled cell", Qt::LeftButton, 1, 0, {"suggestion Intracranial"}, "Intracranial,", false},
+        {"a filled cell",
+         Qt::LeftButton,
+         1,
+         0,
+         {"suggestion Intracranial"},
+         "Intracranial,",
+         false},
         {"an empty cell", Qt::LeftButton, 1, 3, {}, "in", true},
         {"the right button", Qt::RightButton, 0, 0, {}, "in", true},
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(c.Name);
         Begin(TStart::SuggestionsOpen);
-        QTest::mouseClick(FControls.StringGrid1->viewport(), c.Button, {}, cellCentre(c.Row, c.Column));
+        QTest::mouseClick(FControls.StringGrid1->viewport(), c.Button, {},
+                          cellCentre(c.Row, c.Column));
         EXPECT_EQ(FSignals, c.Signals);
         EXPECT_EQ(FControls.edtKeyWord->text().toStdString(), c.Text);
         EXPECT_EQ(FControls.plPrompt->isVisible(), c.Prompt);
@@ -251,7 +408,8 @@ TEST_F(SearchBox, ClicksGiveTheirSignals) {
 
     Begin(TStart::HistoryOpen);
     QTreeWidget* list = FControls.ListView1;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(0)).center());
     EXPECT_EQ(FSignals, std::vector<std::string>{"history cholera"});
     EXPECT_EQ(FControls.edtKeyWord->text(), QStringLiteral("cholera"));
     EXPECT_FALSE(FControls.plHistory->isVisible());
@@ -270,15 +428,16 @@ TEST_F(SearchBox, CountsFollowTheTextAndTheResults) {
         std::optional<int> Results;
         const char* Combined;
     } cases[] = {
-        {"typhi", false, std::nullopt, " 2 "},  {"typhi, fever", false, std::nullopt, " 1 "},
-        {"", false, std::nullopt, " 6 "},       {"typhi", false, 5, " 5 "},
+        {"typhi", false, std::nullopt, " 2 "},      {"typhi, fever", false, std::nullopt, " 1 "},
+        {"", false, std::nullopt, " 6 "},           {"typhi", false, 5, " 5 "},
         {"typhi", true, std::nullopt, " Unknown "}, {"typhi", true, 5, " Unknown "},
     };
     for (const auto& c : cases) {
         FControls.ckAdvanced->setChecked(c.FullText);
         FControls.edtKeyWord->setText(QLatin1String(c.Text));
         FBox->UpdateCounts(c.Results);
-        EXPECT_EQ(FControls.lbCombine->text().toStdString(), c.Combined) << c.Text << " " << c.FullText;
+        EXPECT_EQ(FControls.lbCombine->text().toStdString(), c.Combined)
+            << c.Text << " " << c.FullText;
         EXPECT_EQ(FControls.Edit1->text(), KeywordCountRow(QLatin1String(c.Text))) << c.Text;
     }
     FControls.ckAdvanced->setChecked(false);

@@ -47,7 +47,7 @@ QStringList TreeTexts(const QTreeWidget* ATree) {
 
 // Records what the waiting protocol does while the window waits.
 class TRecordingHooks : public TWaitingHooks {
-public:
+  public:
     void ShowWaitingDialog() override { ++Shown; }
     void ServeWhileWaiting() override { ++Served; }
     void HideWaitingDialog() override { ++Hidden; }
@@ -63,7 +63,8 @@ class SearchWindow : public WindowTest {
         FWindow->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
         EXPECT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return FWindow->LinePerPage() != 16 || FWindow->WordsPerLine() != 90; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return FWindow->LinePerPage() != 16 || FWindow->WordsPerLine() != 90; }));
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -100,7 +101,8 @@ class SearchWindow : public WindowTest {
     // The foreground colour of every character of the text area's line ALine (0-based).
     QList<QColor> LineColours(int ALine) {
         QList<QColor> colours;
-        const QTextBlock block = Child<QTextEdit>("RichEdit1")->document()->findBlockByNumber(ALine);
+        const QTextBlock block =
+            Child<QTextEdit>("RichEdit1")->document()->findBlockByNumber(ALine);
         for (auto it = block.begin(); !it.atEnd(); ++it)
             for (int i = 0; i < it.fragment().length(); ++i)
                 colours << it.fragment().charFormat().foreground().color();
@@ -141,7 +143,8 @@ TEST_F(SearchWindow, ConditionBoxesFollowTheFullTextBox) {
     advanced->setChecked(true);
     for (const char* name : kConditionBoxes) {
         EXPECT_TRUE(Child<QCheckBox>(name)->isEnabled()) << name;
-        EXPECT_EQ(Child<QCheckBox>(name)->isChecked(), std::string(name) == "ckDescription") << name;
+        EXPECT_EQ(Child<QCheckBox>(name)->isChecked(), std::string(name) == "ckDescription")
+            << name;
         Child<QCheckBox>(name)->setChecked(true);
     }
     advanced->setChecked(false);
@@ -175,8 +178,11 @@ TEST_F(SearchWindow, DisabledConditionBoxesAreReadable) {
             for (int x = shot.width() / 3; x < shot.width(); ++x)
                 if (shot.pixelColor(x, y).lightness() < darkest.lightness())
                     darkest = shot.pixelColor(x, y);
-        EXPECT_GE(contrast(darkest, TColors::SkyBlue), 4.5) << name << " " << darkest.name().toStdString();
-        EXPECT_GE(contrast(box->palette().color(QPalette::Disabled, QPalette::WindowText), TColors::SkyBlue), 4.5)
+        EXPECT_GE(contrast(darkest, TColors::SkyBlue), 4.5)
+            << name << " " << darkest.name().toStdString();
+        EXPECT_GE(contrast(box->palette().color(QPalette::Disabled, QPalette::WindowText),
+                           TColors::SkyBlue),
+                  4.5)
             << name;
     }
 }
@@ -233,7 +239,8 @@ TEST_F(SearchWindow, KeywordAndFullTextSearchesRecordTheTextAsTyped) {
         ASSERT_EQ(Requests().size(), asked + (c.Codes.isEmpty() ? 1 : 0)) << c.Text;
         if (c.Codes.isEmpty()) {
             EXPECT_EQ(Requests().back().Caption, QStringLiteral("Search by Keywords")) << c.Text;
-            EXPECT_TRUE(Requests().back().Text.startsWith(QStringLiteral("No category "))) << c.Text;
+            EXPECT_TRUE(Requests().back().Text.startsWith(QStringLiteral("No category ")))
+                << c.Text;
         }
     }
 }
@@ -252,9 +259,12 @@ TEST_F(SearchWindow, NothingFoundOffersFindOnTheSameText) {
         const TMessageRequest& asked = Requests().back();
         EXPECT_EQ(asked.Kind, TMessageRequest::TKind::Question) << c.Text;
         EXPECT_EQ(asked.DefaultButton, QMessageBox::Yes) << c.Text;
-        EXPECT_EQ(asked.Text.contains(QStringLiteral("Separate keywords with commas, for example: heart, failure")),
-                  c.Hint) << c.Text;
-        EXPECT_TRUE(asked.Text.endsWith(QStringLiteral("Search for \"%1\" with Find?").arg(QLatin1String(c.Text))))
+        EXPECT_EQ(asked.Text.contains(
+                      QStringLiteral("Separate keywords with commas, for example: heart, failure")),
+                  c.Hint)
+            << c.Text;
+        EXPECT_TRUE(asked.Text.endsWith(
+            QStringLiteral("Search for \"%1\" with Find?").arg(QLatin1String(c.Text))))
             << asked.Text.toStdString();
         EXPECT_EQ(Tree()->topLevelItemCount(), 0) << c.Text;
     }
@@ -320,7 +330,8 @@ TEST_F(SearchWindow, CountRowStandsUnderTheKeywords) {
         EXPECT_EQ(CharacterX(Child<QLineEdit>("Edit1"), pos), CharacterX(KeywordBox(), pos)) << pos;
     }
     // The two boxes share one fixed-pitch font.
-    EXPECT_EQ(QFontInfo(Child<QLineEdit>("Edit1")->font()).family(), QFontInfo(KeywordBox()->font()).family());
+    EXPECT_EQ(QFontInfo(Child<QLineEdit>("Edit1")->font()).family(),
+              QFontInfo(KeywordBox()->font()).family());
     EXPECT_TRUE(QFontInfo(KeywordBox()->font()).fixedPitch());
 }
 
@@ -361,7 +372,8 @@ TEST_F(SearchWindow, AResultShowsItsFirstCategoryWithTheKeywordsInFuchsia) {
     EXPECT_EQ(Tree()->currentItem(), Tree()->topLevelItem(0));
     EXPECT_EQ(Current(), QStringLiteral("A01"));
     EXPECT_EQ(FWindow->KeywordVariants(),
-              (QStringList{QStringLiteral("TYPHI"), QStringLiteral("TYPHIS"), QStringLiteral("FEVER"), QStringLiteral("FEVERS")}));
+              (QStringList{QStringLiteral("TYPHI"), QStringLiteral("TYPHIS"),
+                           QStringLiteral("FEVER"), QStringLiteral("FEVERS")}));
     const QColor fuchsia(255, 0, 255);
     const QStringList lines = Child<QTextEdit>("RichEdit1")->toPlainText().split(QLatin1Char('\n'));
     int highlighted = 0;
@@ -459,11 +471,14 @@ TEST_F(SearchWindow, SuggestionPanelFollowsTheTyping) {
     const QPoint box = KeywordBox()->mapTo(FWindow.get(), QPoint(0, 0));
     EXPECT_EQ(panel->geometry().left(), box.x());
     EXPECT_EQ(panel->geometry().bottom() + 1, box.y());
-    const QStringList expected = {QStringLiteral("Infection"), QStringLiteral("Infections"), QStringLiteral("Injuries"),
-                                  QStringLiteral("Injury"), QStringLiteral("Intracranial"), QStringLiteral("Involvement")};
+    const QStringList expected = {QStringLiteral("Infection"),    QStringLiteral("Infections"),
+                                  QStringLiteral("Injuries"),     QStringLiteral("Injury"),
+                                  QStringLiteral("Intracranial"), QStringLiteral("Involvement")};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(grid->item(i / 4, i % 4)->text(), expected.value(i)) << i;
-    EXPECT_TRUE(Child<QLabel>("pnPromptCaption")->text().startsWith(QStringLiteral("1/1  Please use a comma")));
+    EXPECT_TRUE(Child<QLabel>("pnPromptCaption")
+                    ->text()
+                    .startsWith(QStringLiteral("1/1  Please use a comma")));
     // All ten rows of a page are in sight.
     EXPECT_LE(grid->visualItemRect(grid->item(9, 3)).bottom(), grid->viewport()->height());
     // ">" on the only page stays on it.
@@ -508,7 +523,8 @@ TEST_F(SearchWindow, SuggestionPanelFollowsTheTyping) {
     QTest::keyClick(KeywordBox(), Qt::Key_Backspace);
     EXPECT_FALSE(panel->isVisible());
     Type(QStringLiteral("bl"));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, 0)).center());
     EXPECT_EQ(KeywordBox()->text(), QStringLiteral("Blindness,"));
     EXPECT_FALSE(panel->isVisible());
 }
@@ -526,9 +542,10 @@ TEST_F(SearchWindow, SuggestionsOpenOnlyWhenTheTextChanges) {
         ASSERT_TRUE(FWindow->isVisible());
     };
     shut();
-    const Qt::Key unchanged[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F8,
-                                 Qt::Key_F9, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-                                 Qt::Key_End, Qt::Key_Down, Qt::Key_Shift, Qt::Key_Control};
+    const Qt::Key unchanged[] = {Qt::Key_F1,     Qt::Key_F2,  Qt::Key_F3,   Qt::Key_F4,
+                                 Qt::Key_F8,     Qt::Key_F9,  Qt::Key_Left, Qt::Key_Right,
+                                 Qt::Key_Home,   Qt::Key_End, Qt::Key_Down, Qt::Key_Shift,
+                                 Qt::Key_Control};
     for (const Qt::Key key : unchanged) {
         QTest::keyClick(KeywordBox(), key);
         EXPECT_FALSE(panel->isVisible()) << "key " << key;
@@ -640,7 +657,8 @@ TEST_F(SearchWindow, ClearButtonsEmptyTheBoxesAndTheResults) {
 TEST_F(SearchWindow, HistoryPanelRecallsWithoutSearching) {
     for (const char* text : {"cholera", "typhi", "Typhoid", "typhi"})
         Search(QLatin1String(text));
-    ASSERT_EQ(*SearchHistoryList, (QStringList{QStringLiteral("cholera"), QStringLiteral("Typhoid"), QStringLiteral("typhi")}));
+    ASSERT_EQ(*SearchHistoryList, (QStringList{QStringLiteral("cholera"), QStringLiteral("Typhoid"),
+                                               QStringLiteral("typhi")}));
     const QStringList results = TreeTexts(Tree());
 
     Child<QPushButton>("btnHistory")->click();
@@ -651,7 +669,7 @@ TEST_F(SearchWindow, HistoryPanelRecallsWithoutSearching) {
     EXPECT_EQ(panel->geometry().left(), box.x());
     EXPECT_EQ(panel->geometry().top(), box.y() - 282);
     EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Keywords Search History"));
-    EXPECT_EQ(TreeTexts(list), *SearchHistoryList); // oldest first
+    EXPECT_EQ(TreeTexts(list), *SearchHistoryList);        // oldest first
     EXPECT_EQ(list->currentItem(), list->topLevelItem(2)); // the newest selected
     EXPECT_TRUE(list->hasFocus());
     // Grid lines rule each row off from the next.
@@ -662,7 +680,8 @@ TEST_F(SearchWindow, HistoryPanelRecallsWithoutSearching) {
         EXPECT_NE(shown.pixelColor(rect.center().x(), rect.bottom() - 1), TColors::GridLine) << row;
     }
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(0)).center());
     EXPECT_EQ(KeywordBox()->text(), QStringLiteral("cholera"));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(TreeTexts(Tree()), results); // nothing searched
@@ -678,14 +697,17 @@ TEST_F(SearchWindow, HistoryPanelRecallsWithoutSearching) {
 // Enter on the history list picks the highlighted entry as a click does: into the keyword box,
 // the panel closed, nothing searched.
 TEST_F(SearchWindow, EnterInTheHistoryPanelPicksTheHighlightedEntry) {
-    *SearchHistoryList = {QStringLiteral("cholera"), QStringLiteral("Typhoid"), QStringLiteral("typhi")};
+    *SearchHistoryList = {QStringLiteral("cholera"), QStringLiteral("Typhoid"),
+                          QStringLiteral("typhi")};
     auto* panel = Child<QWidget>("plHistory");
     auto* list = Child<QTreeWidget>("ListView1");
     const struct {
         int Ups; // Up presses from the newest entry
         Qt::Key Enter;
         const char* Picked;
-    } cases[] = {{0, Qt::Key_Return, "typhi"}, {1, Qt::Key_Enter, "Typhoid"}, {2, Qt::Key_Return, "cholera"}};
+    } cases[] = {{0, Qt::Key_Return, "typhi"},
+                 {1, Qt::Key_Enter, "Typhoid"},
+                 {2, Qt::Key_Return, "cholera"}};
     for (const auto& c : cases) {
         KeywordBox()->clear();
         Child<QPushButton>("btnHistory")->click();
@@ -730,8 +752,10 @@ TEST_F(SearchFromTheMainWindow, SearchesSurviveARestartAndAreRecalledFromThePane
         WhenModalShows<TfrmKeyWordSearch>([&](TfrmKeyWordSearch* AWindow) {
             opened = true;
             EXPECT_EQ(AWindow->FInitType, TViewerStart::KeywordSearch);
-            EXPECT_EQ(static_cast<QLabel*>(child(AWindow, "Panel1"))->text(), QStringLiteral("Tabular Search"));
-            EXPECT_EQ(static_cast<QLabel*>(child(AWindow, "lbType"))->text(), QStringLiteral("Search"));
+            EXPECT_EQ(static_cast<QLabel*>(child(AWindow, "Panel1"))->text(),
+                      QStringLiteral("Tabular Search"));
+            EXPECT_EQ(static_cast<QLabel*>(child(AWindow, "lbType"))->text(),
+                      QStringLiteral("Search"));
             auto* box = static_cast<QLineEdit*>(child(AWindow, "edtKeyWord"));
             EXPECT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }));
             QTest::keyClicks(box, QStringLiteral("Salmonella, typhi"));
@@ -762,9 +786,11 @@ TEST_F(SearchFromTheMainWindow, SearchesSurviveARestartAndAreRecalledFromThePane
                               list->visualItemRect(list->topLevelItem(0)).center());
             recalled = true;
         }
-        EXPECT_EQ(static_cast<QLineEdit*>(child(AWindow, "edtKeyWord"))->text(), QStringLiteral("Salmonella, typhi"));
+        EXPECT_EQ(static_cast<QLineEdit*>(child(AWindow, "edtKeyWord"))->text(),
+                  QStringLiteral("Salmonella, typhi"));
         EXPECT_FALSE(child(AWindow, "plHistory")->isVisible());
-        EXPECT_EQ(static_cast<QTreeWidget*>(child(AWindow, "TreeView1"))->topLevelItemCount(), 0); // not searched
+        EXPECT_EQ(static_cast<QTreeWidget*>(child(AWindow, "TreeView1"))->topLevelItemCount(),
+                  0); // not searched
         AWindow->done(TSearchResult::Back);
     });
     QTest::mouseClick(main.findChild<QLabel*>(QStringLiteral("lbKeyWords")), Qt::LeftButton);

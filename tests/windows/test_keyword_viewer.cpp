@@ -60,14 +60,16 @@ class Viewer : public WindowTest {
         FViewer.reset();
         WindowTest::TearDown();
     }
-    TfrmKeyWordSearch& Open(TTabularObject AObject, const QString& ACode = QString(), int AType = TViewerStart::Code,
-                            bool AOwnInfoDialog = false) {
-        FViewer = std::make_unique<TfrmKeyWordSearch>(Messages(), nullptr, AOwnInfoDialog ? nullptr : &FInfo);
+    TfrmKeyWordSearch& Open(TTabularObject AObject, const QString& ACode = QString(),
+                            int AType = TViewerStart::Code, bool AOwnInfoDialog = false) {
+        FViewer = std::make_unique<TfrmKeyWordSearch>(Messages(), nullptr,
+                                                      AOwnInfoDialog ? nullptr : &FInfo);
         FViewer->FInitObject = AObject;
         FViewer->FInitCode = ACode;
         FViewer->FInitType = AType;
         FViewer->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return FViewer->LinePerPage() != 16 || FViewer->WordsPerLine() != 90; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return FViewer->LinePerPage() != 16 || FViewer->WordsPerLine() != 90; }));
         QApplication::processEvents();
         return *FViewer;
     }
@@ -75,7 +77,9 @@ class Viewer : public WindowTest {
         return ChildOf<T>(FViewer.get(), AName);
     }
     QTextEdit* Text() { return Child<QTextEdit>("RichEdit1"); }
-    void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier) { QTest::keyClick(Text(), static_cast<Qt::Key>(AKey), AMods); }
+    void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
+        QTest::keyClick(Text(), static_cast<Qt::Key>(AKey), AMods);
+    }
     QTextCharFormat FormatAt(int APosition) {
         QTextCursor cursor(Text()->document());
         cursor.setPosition(APosition + 1); // the format of the character before the cursor
@@ -133,8 +137,11 @@ TEST_F(Viewer, OpensOnACategoryAndPagesThroughIt) {
     // Text lines keep within the measured width; only the fixed 90-column visual-impairment
     // table may use the one spare column.
     for (const QString& line : viewer.Content().Lines)
-        EXPECT_LE(line.size(), line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1Char('-'))
-                                   ? viewer.WordsPerLine() + 1 : viewer.WordsPerLine()) << line.toStdString();
+        EXPECT_LE(line.size(),
+                  line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1Char('-'))
+                      ? viewer.WordsPerLine() + 1
+                      : viewer.WordsPerLine())
+            << line.toStdString();
 
     Key(Qt::Key_PageDown);
     EXPECT_EQ(viewer.CurrentPage(), 2);
@@ -156,12 +163,16 @@ TEST_F(Viewer, PaintsCodesInTheirColoursAndUnderlinesTheSelectedCode) {
     EXPECT_EQ(Current(viewer), QStringLiteral("A01"));
     EXPECT_EQ(viewer.SelectedCode(), QStringLiteral("A01.02"));
     const QString page = Text()->toPlainText();
-    struct TCase { const char* Token; QColor Colour; bool Underlined; };
+    struct TCase {
+        const char* Token;
+        QColor Colour;
+        bool Underlined;
+    };
     const TCase cases[] = {
-        {"A01 ", QColor(255, 0, 0), false},     // a header code
+        {"A01 ", QColor(255, 0, 0), false}, // a header code
         {"A01.0 ", QColor(255, 0, 0), false},
-        {"A01.00 ", QColor(0, 128, 0), false},  // final codes
-        {"A01.02 ", QColor(0, 128, 0), true},   // the code asked for
+        {"A01.00 ", QColor(0, 128, 0), false}, // final codes
+        {"A01.02 ", QColor(0, 128, 0), true},  // the code asked for
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Token);
@@ -171,7 +182,8 @@ TEST_F(Viewer, PaintsCodesInTheirColoursAndUnderlinesTheSelectedCode) {
         EXPECT_EQ(format.foreground().color(), c.Colour);
         EXPECT_EQ(format.fontUnderline(), c.Underlined);
         // The description after the code is black.
-        EXPECT_EQ(FormatAt(at + static_cast<int>(qstrlen(c.Token)) + 1).foreground().color(), QColor(0, 0, 0));
+        EXPECT_EQ(FormatAt(at + static_cast<int>(qstrlen(c.Token)) + 1).foreground().color(),
+                  QColor(0, 0, 0));
     }
 }
 
@@ -190,8 +202,8 @@ TEST_F(Viewer, CodeBoxGoesToCodesAndReportsMistakes) {
     struct TCase {
         const char* Box;
         QMessageBox::StandardButton Answer;
-        const char* Message;  // nullptr: none
-        const char* Shown;    // category shown afterwards, "" for none
+        const char* Message; // nullptr: none
+        const char* Shown;   // category shown afterwards, "" for none
         const char* Selected;
     };
     const TCase cases[] = {
@@ -200,9 +212,11 @@ TEST_F(Viewer, CodeBoxGoesToCodesAndReportsMistakes) {
         {"A01.02  ", QMessageBox::Yes, nullptr, "A01", "A01.02"},
         {"Z99.    ", QMessageBox::Yes, "Code is not exist!", "", ""},
         {"A01.9   ", QMessageBox::No,
-         "Code found but Sub-Category is not correct, would you like continue to view code text?", "", ""},
+         "Code found but Sub-Category is not correct, would you like continue to view code text?",
+         "", ""},
         {"A01.9   ", QMessageBox::Yes,
-         "Code found but Sub-Category is not correct, would you like continue to view code text?", "A01", "A01.9"},
+         "Code found but Sub-Category is not correct, would you like continue to view code text?",
+         "A01", "A01.9"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Box);
@@ -275,7 +289,10 @@ TEST_F(Viewer, SeventhCharacterCodeGoesThroughTheDialog) {
             code = ADialog->Edit1()->text();
             belongs = ADialog->Edit2()->text();
             memo = ADialog->Memo1()->toPlainText();
-            ADialog->findChild<QPushButton*>(answer == 1 ? QStringLiteral("Button1") : QStringLiteral("Button2"))->click();
+            ADialog
+                ->findChild<QPushButton*>(answer == 1 ? QStringLiteral("Button1")
+                                                      : QStringLiteral("Button2"))
+                ->click();
         });
         Go(QStringLiteral("S06.0X1A"));
         EXPECT_EQ(code, QStringLiteral("S06.0X1A"));
@@ -284,7 +301,8 @@ TEST_F(Viewer, SeventhCharacterCodeGoesThroughTheDialog) {
         if (answer == 1) {
             EXPECT_EQ(Current(viewer), QStringLiteral("S06"));
             EXPECT_EQ(viewer.SelectedCode(), QStringLiteral("S06.0X1"));
-            const int at = static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("S06.0X1 ")));
+            const int at =
+                static_cast<int>(Text()->toPlainText().indexOf(QStringLiteral("S06.0X1 ")));
             ASSERT_GE(at, 0) << "the page shown holds the code";
             EXPECT_TRUE(FormatAt(at).fontUnderline());
         } else {
@@ -314,11 +332,16 @@ TEST_F(Viewer, SeventhCharacterDialogShowsTheDescriptionLargeAndWhole) {
 }
 
 TEST_F(Viewer, StartCodeWithASeventhCharacterAsksFirst) {
-    WhenModalShows<TfrmInfoOf7Code>([](TfrmInfoOf7Code* ADialog) { ADialog->done(TDialogResult::Ok); });
+    WhenModalShows<TfrmInfoOf7Code>(
+        [](TfrmInfoOf7Code* ADialog) { ADialog->done(TDialogResult::Ok); });
     TfrmKeyWordSearch& viewer = Open({}, QStringLiteral("S06.0X8A"));
     EXPECT_EQ(viewer.SelectedCode(), QStringLiteral("S06.0X8"));
     EXPECT_EQ(Child<QLabel>("Panel1")->text(), QStringLiteral("Tabular Section"));
-    EXPECT_EQ(viewer.CurrentPage(), (viewer.Content().Lines.indexOf(viewer.Content().Lines.filter(QStringLiteral("S06.0X8 ")).value(0)) / viewer.LinePerPage()) + 1);
+    EXPECT_EQ(viewer.CurrentPage(),
+              (viewer.Content().Lines.indexOf(
+                   viewer.Content().Lines.filter(QStringLiteral("S06.0X8 ")).value(0)) /
+               viewer.LinePerPage()) +
+                  1);
 }
 
 TEST_F(Viewer, BackAndReviewWalkTheVisitedViews) {
@@ -329,7 +352,8 @@ TEST_F(Viewer, BackAndReviewWalkTheVisitedViews) {
     auto click = [&](int ARow) {
         QTreeWidgetItem* item = tree->topLevelItem(ARow);
         tree->setCurrentItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
     };
     auto* back = Child<QPushButton>("btnBack");
     auto* review = Child<QPushButton>("btnReview");
@@ -381,7 +405,9 @@ TEST_F(Viewer, PageKeysInTheTreeTurnPagesWithoutANewView) {
     for (int key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_F2, Qt::Key_PageUp}) {
         const int before = viewer.CurrentPage();
         QTest::keyClick(tree, static_cast<Qt::Key>(key));
-        const int expected = key == Qt::Key_PageDown ? before + 1 : key == Qt::Key_PageUp ? before - 1 : viewer.PageCount();
+        const int expected = key == Qt::Key_PageDown ? before + 1
+                             : key == Qt::Key_PageUp ? before - 1
+                                                     : viewer.PageCount();
         EXPECT_EQ(viewer.CurrentPage(), expected) << "key " << key;
     }
     EXPECT_EQ(Child<QLabel>("Panel1")->text(), QStringLiteral("Tabular Section"));
@@ -394,15 +420,16 @@ TEST_F(Viewer, PageKeysInTheTreeTurnPagesWithoutANewView) {
 }
 
 TEST_F(Viewer, PriorAndNextCodeCrossSectionsAndChapters) {
-    struct TCase { const char* From; int Key; const char* To; };
+    struct TCase {
+        const char* From;
+        int Key;
+        const char* To;
+    };
     const TCase cases[] = {
-        {"A00", Qt::Key_F9, "A01"},
-        {"A02", Qt::Key_F9, "H54"}, // next chapter
-        {"H54", Qt::Key_F8, "A02"},
-        {"S06", Qt::Key_F9, "T07"}, // next section
-        {"T07", Qt::Key_F8, "S06"},
-        {"T07", Qt::Key_F9, "T07"}, // the very last: nothing
-        {"A00", Qt::Key_F8, "A00"}, // the very first: nothing
+        {"A00", Qt::Key_F9, "A01"}, {"A02", Qt::Key_F9, "H54"}, // next chapter
+        {"H54", Qt::Key_F8, "A02"}, {"S06", Qt::Key_F9, "T07"}, // next section
+        {"T07", Qt::Key_F8, "S06"}, {"T07", Qt::Key_F9, "T07"}, // the very last: nothing
+        {"A00", Qt::Key_F8, "A00"},                             // the very first: nothing
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.From);
@@ -428,7 +455,8 @@ TEST_F(Viewer, PriorAndNextCodeCrossSectionsAndChapters) {
         EXPECT_FALSE(FormatAt(static_cast<int>(Text()->toPlainText().size()) - 2).fontUnderline());
     }
     // Nothing while a chapter is shown.
-    TfrmKeyWordSearch& viewer = Open(Category("A00")->FSubChapter->FChapter, {}, TViewerStart::Chapter);
+    TfrmKeyWordSearch& viewer =
+        Open(Category("A00")->FSubChapter->FChapter, {}, TViewerStart::Chapter);
     EXPECT_EQ(Child<QLabel>("Panel1")->text(), QStringLiteral("Chapter Information"));
     Key(Qt::Key_F9);
     EXPECT_EQ(Current(viewer), QStringLiteral("chapter (A00-A09)"));
@@ -442,7 +470,8 @@ TEST_F(Viewer, ResizeKeepsThePageOfTheAnchorLine) {
     const QString firstLine = Text()->document()->firstBlock().text();
     const int anchor = viewer.OriginalLine();
     viewer.setFixedSize(1167, 560);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.LinePerPage() < 16 && viewer.CurrentPage() > 0; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return viewer.LinePerPage() < 16 && viewer.CurrentPage() > 0; }));
     QTest::qWait(50);
     // The line that began the old page is on the page shown now.
     const QStringList lines = viewer.Content().Lines;
@@ -461,8 +490,9 @@ TEST_F(Viewer, ABurstOfWheelNotchesTurnsOnePage) {
     QTest::qWait(350);
     QWidget* area = Text()->viewport();
     auto notch = [&](int ADelta) {
-        QWheelEvent event(QPointF(10, 10), area->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, ADelta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(10, 10), area->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, ADelta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(area, &event);
     };
     notch(-120);
@@ -478,11 +508,16 @@ TEST_F(Viewer, CopyingAFinalCodeNeedsNoDialog) {
     TfrmKeyWordSearch& viewer = Open(Category("A00"));
     (void)viewer;
     const QString longDesc = QStringLiteral("Cholera due to Vibrio cholerae 01, biovar cholerae");
-    struct TCase { int Key; bool Ctrl; QString Clip; };
+    struct TCase {
+        int Key;
+        bool Ctrl;
+        QString Clip;
+    };
     const TCase cases[] = {
         {Qt::Key_F10, false, QStringLiteral("A00.0")},
         {Qt::Key_F11, false, QStringLiteral("A00.0  ") + longDesc},
-        {Qt::Key_F11, true, QStringLiteral("A00.0  ") + ShortDescMap->value(QStringLiteral("A00.0"), longDesc)},
+        {Qt::Key_F11, true,
+         QStringLiteral("A00.0  ") + ShortDescMap->value(QStringLiteral("A00.0"), longDesc)},
     };
     for (const TCase& c : cases) {
         QGuiApplication::clipboard()->clear();
@@ -508,7 +543,8 @@ TEST_F(Viewer, CopyingACodeWithSeventhCharactersUsesTheSelectionDialog) {
     WhenModalShows<TfrmSelectCode>([&](TfrmSelectCode* ADialog) {
         auto* filter = ADialog->findChild<QLineEdit*>(QStringLiteral("Edit2"));
         auto* list = ADialog->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        EXPECT_EQ(ADialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("S06.0X1"));
+        EXPECT_EQ(ADialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(),
+                  QStringLiteral("S06.0X1"));
         EXPECT_EQ(list->topLevelItemCount(), 3);
         // No row selected yet.
         ADialog->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
@@ -529,8 +565,10 @@ TEST_F(Viewer, CopyingACodeWithSeventhCharactersUsesTheSelectionDialog) {
     });
     SelectInText(QStringLiteral("S06.0X1"));
     Key(Qt::Key_F11);
-    EXPECT_EQ(totals, QStringLiteral("Total: 1    (4 chars code: 0    5 chars code: 0    6 chars code: 0    7 chars code: 1)"));
-    EXPECT_EQ(clipAfterLong, QStringLiteral("S06.0X1A  Concussion with loss of consciousness of 30 minutes or less, initial encounter"));
+    EXPECT_EQ(totals, QStringLiteral("Total: 1    (4 chars code: 0    5 chars code: 0    6 chars "
+                                     "code: 0    7 chars code: 1)"));
+    EXPECT_EQ(clipAfterLong, QStringLiteral("S06.0X1A  Concussion with loss of consciousness of 30 "
+                                            "minutes or less, initial encounter"));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("S06.0X1A  ") + shortDesc);
     EXPECT_EQ(Child<QLineEdit>("edtSelected")->text(), QStringLiteral("S06.0X1A"));
@@ -542,15 +580,19 @@ TEST_F(Viewer, SelectionDialogListsAndCountsCodes) {
     EXPECT_EQ(dialog.GetAllAvailableCodes(), 2);
     dialog.FillCodeList();
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
-              QStringLiteral("Total: 2    (4 chars code: 2    5 chars code: 0    6 chars code: 0    7 chars code: 0)"));
+              QStringLiteral("Total: 2    (4 chars code: 2    5 chars code: 0    6 chars code: 0   "
+                             " 7 chars code: 0)"));
     dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("7"));
     dialog.FillCodeList();
     EXPECT_EQ(dialog.findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 0);
-    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label3"))->text().startsWith(QStringLiteral("Total: 0 ")));
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("Label3"))
+                    ->text()
+                    .startsWith(QStringLiteral("Total: 0 ")));
     TfrmSelectCode unknown(Messages());
     unknown.SetCodeHeader(QStringLiteral("Z99.9"));
     EXPECT_EQ(unknown.GetAllAvailableCodes(), 0);
-    EXPECT_EQ(dialog.GetShortDesc(QStringLiteral("NOT.HERE"), QStringLiteral("long")), QStringLiteral("long"));
+    EXPECT_EQ(dialog.GetShortDesc(QStringLiteral("NOT.HERE"), QStringLiteral("long")),
+              QStringLiteral("long"));
 }
 
 // Long descriptions are shown whole: the column is as wide as the longest, the list scrolls
@@ -615,7 +657,8 @@ TEST_F(Viewer, DoubleClickSelectsTheWholeCode) {
         QTextCursor cursor(Text()->document());
         cursor.setPosition(at + c.Offset);
         const QRect caret = Text()->cursorRect(cursor);
-        const QPoint inCharacter(caret.left() + Text()->fontMetrics().horizontalAdvance(QLatin1Char('A')) / 2,
+        const QPoint inCharacter(caret.left() +
+                                     Text()->fontMetrics().horizontalAdvance(QLatin1Char('A')) / 2,
                                  caret.center().y());
         QTest::mouseDClick(Text()->viewport(), Qt::LeftButton, {}, inCharacter);
         QApplication::processEvents();
@@ -636,7 +679,8 @@ TEST_F(Viewer, PopupMenuFollowsTheSelectionAndCopies) {
     // The menu opens where the text area asks for it, as on a right click.
     auto openMenu = [this, menu] {
         const QPoint click(20, 20);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, click, Text()->viewport()->mapToGlobal(click));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, click,
+                                  Text()->viewport()->mapToGlobal(click));
         QApplication::sendEvent(Text()->viewport(), &request);
         ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
     };
@@ -650,8 +694,11 @@ TEST_F(Viewer, PopupMenuFollowsTheSelectionAndCopies) {
     const int noteLine = static_cast<int>(FViewer->Content().Kinds.indexOf(QLatin1Char('0')));
     ASSERT_GE(noteLine, 0);
     ASSERT_LT(noteLine, FViewer->LinePerPage());
-    const TCase cases[] = {{"S06.0X1", 0, true},   {"S06", 0, true}, {"Concussion", 0, false},
-                           {"", 0, true},          {"", noteLine, false}};
+    const TCase cases[] = {{"S06.0X1", 0, true},
+                           {"S06", 0, true},
+                           {"Concussion", 0, false},
+                           {"", 0, true},
+                           {"", noteLine, false}};
     for (const TCase& c : cases) {
         if (*c.Selection)
             SelectInText(QLatin1String(c.Selection));
@@ -680,7 +727,8 @@ TEST_F(Viewer, PopupMenuFollowsTheSelectionAndCopies) {
     const int at = static_cast<int>(Text()->toPlainText().indexOf(QLatin1String("S06.0X7")));
     ASSERT_GE(at, 0);
     EXPECT_TRUE(FormatAt(at).fontUnderline());
-    EXPECT_FALSE(FormatAt(static_cast<int>(Text()->toPlainText().indexOf(QLatin1String("S06.0X1")))).fontUnderline());
+    EXPECT_FALSE(FormatAt(static_cast<int>(Text()->toPlainText().indexOf(QLatin1String("S06.0X1"))))
+                     .fontUnderline());
     SelectInText(QStringLiteral("S01.-"));
     Key(Qt::Key_F5);
     EXPECT_EQ(LastShown(), QStringLiteral("Code is not exist!"));
@@ -706,15 +754,23 @@ TEST_F(Viewer, TheCaretChoosesTheCodeOfGoAndTheCopyKeys) {
     } cases[] = {
         {"right after Go: the underlined code", {}, Qt::Key_F10, "A00.9"},
         {"the caret on an inclusion term", {{Qt::Key_Up, Qt::NoModifier}}, Qt::Key_F10, nullptr},
-        {"the caret on a code's line", {{Qt::Key_Up, Qt::NoModifier}}, Qt::Key_F11,
+        {"the caret on a code's line",
+         {{Qt::Key_Up, Qt::NoModifier}},
+         Qt::Key_F11,
          "A00.0  Cholera due to Vibrio cholerae 01, biovar cholerae"},
         {"a selection made with Shift and the arrows",
-         {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Down, Qt::NoModifier},
-          {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
-          {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
-          {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+         {{Qt::Key_Home, Qt::NoModifier},
+          {Qt::Key_Down, Qt::NoModifier},
+          {Qt::Key_Down, Qt::NoModifier},
+          {Qt::Key_Right, Qt::NoModifier},
+          {Qt::Key_Right, Qt::NoModifier},
+          {Qt::Key_Right, Qt::ShiftModifier},
+          {Qt::Key_Right, Qt::ShiftModifier},
+          {Qt::Key_Right, Qt::ShiftModifier},
+          {Qt::Key_Right, Qt::ShiftModifier},
           {Qt::Key_Right, Qt::ShiftModifier}},
-         Qt::Key_F10, "A00.9"},
+         Qt::Key_F10,
+         "A00.9"},
         {"a selection that is no code", {{Qt::Key_End, Qt::ShiftModifier}}, Qt::Key_F10, nullptr},
     };
     for (const auto& c : cases) {
@@ -722,7 +778,8 @@ TEST_F(Viewer, TheCaretChoosesTheCodeOfGoAndTheCopyKeys) {
         for (const auto& [key, modifiers] : c.Moves)
             Key(key, modifiers);
         Key(c.Command);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.Clip ? QLatin1String(c.Clip) : QLatin1String("before"))
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  c.Clip ? QLatin1String(c.Clip) : QLatin1String("before"))
             << c.Name;
         EXPECT_EQ(Status()->isVisible(), c.Clip == nullptr) << c.Name;
         if (!c.Clip) {
@@ -739,7 +796,8 @@ TEST_F(Viewer, TheCaretChoosesTheCodeOfGoAndTheCopyKeys) {
     Key(Qt::Key_F5);
     const int at = static_cast<int>(Text()->toPlainText().indexOf(QLatin1String("A00.0")));
     EXPECT_TRUE(FormatAt(at).fontUnderline());
-    EXPECT_FALSE(FormatAt(static_cast<int>(Text()->toPlainText().indexOf(QLatin1String("A00.9")))).fontUnderline());
+    EXPECT_FALSE(FormatAt(static_cast<int>(Text()->toPlainText().indexOf(QLatin1String("A00.9"))))
+                     .fontUnderline());
     EXPECT_EQ(Text()->textCursor().position(), at);
     EXPECT_EQ(FViewer->SelectedCode(), QStringLiteral("A00.0"));
     // Right after Go from the code box, F10 there copies the code shown.
@@ -774,7 +832,8 @@ TEST_F(Viewer, CtrlDAddsTheCodeAtHandToTheFavoriteCodes) {
     (void)viewer;
     Go(QStringLiteral("A00.9   "));
     Key(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(Status()->text(), QStringLiteral("Log in on the main window to keep favorite codes."));
+    EXPECT_EQ(Status()->text(),
+              QStringLiteral("Log in on the main window to keep favorite codes."));
 
     auto account = std::make_unique<TFavoriteKW>(QStringLiteral("abc"), QStringLiteral("secret"),
                                                  SharedDataFolder, MinimumPasswordCost);
@@ -789,20 +848,26 @@ TEST_F(Viewer, CtrlDAddsTheCodeAtHandToTheFavoriteCodes) {
         const char* Added;           // nullptr: nothing added
         const char* Status;
     } cases[] = {
-        {"right after Go: the underlined code", [] {}, "RichEdit1", "A00.9", "A00.9 added to the favorite codes of abc."},
-        {"the same again", [] {}, "RichEdit1", nullptr, "A00.9 is one of the favorite codes of abc already."},
-        {"the caret's line", [this] { PutCaretOnLine(1); }, "RichEdit1", "A00.0", "A00.0 added to the favorite codes of abc."},
+        {"right after Go: the underlined code", [] {}, "RichEdit1", "A00.9",
+         "A00.9 added to the favorite codes of abc."},
+        {"the same again", [] {}, "RichEdit1", nullptr,
+         "A00.9 is one of the favorite codes of abc already."},
+        {"the caret's line", [this] { PutCaretOnLine(1); }, "RichEdit1", "A00.0",
+         "A00.0 added to the favorite codes of abc."},
         {"the caret on an inclusion term: the underlined code",
-         [this] { Go(QStringLiteral("A01.02  ")); Key(Qt::Key_Down); }, "RichEdit1", "A01.02",
-         "A01.02 added to the favorite codes of abc."},
+         [this] {
+             Go(QStringLiteral("A01.02  "));
+             Key(Qt::Key_Down);
+         },
+         "RichEdit1", "A01.02", "A01.02 added to the favorite codes of abc."},
         {"the caret on the category's line", [this] { PutCaretOnLine(0); }, "RichEdit1", "A01",
          "A01 added to the favorite codes of abc."},
         {"a selection", [this] { SelectInText(QStringLiteral("A01.01")); }, "RichEdit1", "A01.01",
          "A01.01 added to the favorite codes of abc."},
-        {"from the code box after Go", [this] { Go(QStringLiteral("A01.0   ")); }, "edtCode", "A01.0",
-         "A01.0 added to the favorite codes of abc."},
-        {"a selection that is no code", [this] { SelectInText(QStringLiteral("Typhoid")); }, "RichEdit1", nullptr,
-         "\"Typhoid\" is not a code of this edition."},
+        {"from the code box after Go", [this] { Go(QStringLiteral("A01.0   ")); }, "edtCode",
+         "A01.0", "A01.0 added to the favorite codes of abc."},
+        {"a selection that is no code", [this] { SelectInText(QStringLiteral("Typhoid")); },
+         "RichEdit1", nullptr, "\"Typhoid\" is not a code of this edition."},
     };
     QStringList expected;
     for (const auto& c : cases) {
@@ -815,7 +880,8 @@ TEST_F(Viewer, CtrlDAddsTheCodeAtHandToTheFavoriteCodes) {
             expected << QLatin1String(c.Added);
         EXPECT_EQ(CurrentAccount->FavoriteCodes(), expected) << c.Name;
         EXPECT_EQ(Status()->text(), QLatin1String(c.Status)) << c.Name;
-        EXPECT_EQ(Child<QLineEdit>("edtCode")->displayText(), boxBefore) << c.Name; // Ctrl+D deletes nothing
+        EXPECT_EQ(Child<QLineEdit>("edtCode")->displayText(), boxBefore)
+            << c.Name; // Ctrl+D deletes nothing
     }
     EXPECT_EQ(ReadTextLines(CurrentAccount->FFileName), QStringList{passwordLine} + expected);
     // The pop-up menu's item does the same, on the category shown when nothing else is at hand.

@@ -113,8 +113,9 @@ TEST_F(MainWindow, ShowsItsControlsWhereTheLayoutPutsThem) {
         EXPECT_TRUE(main.rect().contains(label->geometry())) << look.Name;
     }
     // The links and their heading do not overlap one another.
-    const char* const links[] = {"lbAlphabetical", "lbDisease", "lbExternal", "lbDrugs", "lbNeoplasms",
-                                 "lbKeyWords",     "lbFind",    "lbChapters", "lbFavorite"};
+    const char* const links[] = {"lbAlphabetical", "lbDisease",   "lbExternal",
+                                 "lbDrugs",        "lbNeoplasms", "lbKeyWords",
+                                 "lbFind",         "lbChapters",  "lbFavorite"};
     for (const char* first : links)
         for (const char* second : links)
             if (std::strcmp(first, second) < 0) {
@@ -157,7 +158,8 @@ TEST_F(MainWindow, ShowsItsControlsWhereTheLayoutPutsThem) {
 // embedded edition's.
 TEST_F(MainWindow, ShowsTheYearAndDateOfTheEditionInUse) {
     const QString file = FRoot.filePath(QStringLiteral("2031.edition"));
-    ASSERT_TRUE(WriteBytes(file, EditionFileBytes(EmbeddedContents(QStringLiteral("2031"), QDate(2030, 4, 1)))));
+    ASSERT_TRUE(WriteBytes(
+        file, EditionFileBytes(EmbeddedContents(QStringLiteral("2031"), QDate(2030, 4, 1)))));
     QString error;
     ASSERT_TRUE(UseEditionFile(file, error)) << error.toStdString();
     Restart();
@@ -219,10 +221,9 @@ TEST_F(MainWindow, MissingOrBrokenBackgroundLeavesThePlainColour) {
 TEST_F(MainWindow, LinksTurnFuchsiaWithAHandAndBackOnLeave) {
     Open();
     const std::pair<const char*, QColor> links[] = {
-        {"lbDisease", TColors::Navy},  {"lbExternal", TColors::Navy},
-        {"lbDrugs", TColors::Navy},    {"lbNeoplasms", TColors::Navy},
-        {"lbKeyWords", TColors::Blue}, {"lbFind", TColors::Blue},      {"lbChapters", TColors::Blue},
-        {"lbFavorite", TColors::Blue}, {"lbWeb", TColors::Green},
+        {"lbDisease", TColors::Navy},   {"lbExternal", TColors::Navy}, {"lbDrugs", TColors::Navy},
+        {"lbNeoplasms", TColors::Navy}, {"lbKeyWords", TColors::Blue}, {"lbFind", TColors::Blue},
+        {"lbChapters", TColors::Blue},  {"lbFavorite", TColors::Blue}, {"lbWeb", TColors::Green},
         {"lbEMail", TColors::Green},
     };
     for (const auto& [name, resting] : links) {
@@ -253,8 +254,8 @@ TEST_F(MainWindow, SearchLinksSayTheWindowIsNotAvailableYet) {
     Open();
     // Every link of this build has its window; a build without one says so.
     FMain->SetWindowFactory([](TSearchWindow) { return std::unique_ptr<QDialog>(); });
-    for (const char* name :
-         {"lbDisease", "lbExternal", "lbDrugs", "lbNeoplasms", "lbKeyWords", "lbFind", "lbChapters"}) {
+    for (const char* name : {"lbDisease", "lbExternal", "lbDrugs", "lbNeoplasms", "lbKeyWords",
+                             "lbFind", "lbChapters"}) {
         const qsizetype before = Shown().size();
         QTest::mouseClick(Child(name), Qt::LeftButton);
         ASSERT_EQ(Shown().size(), before + 1) << name;
@@ -310,7 +311,8 @@ TEST_F(MainWindow, ResultThreeEndsTheRunStoppingLoadersAndSavingTheHistory) {
     FMain->SetWindowFactory([](TSearchWindow) { return std::make_unique<QDialog>(); });
     RecordSearch(QStringLiteral("gas, Abdomen"));
     WriteState(TabularLoadState, LoadRunning); // as if the tabular list were still loading
-    WhenModalShows([](QWidget* AWindow) { static_cast<QDialog*>(AWindow)->done(TSearchResult::Quit); });
+    WhenModalShows(
+        [](QWidget* AWindow) { static_cast<QDialog*>(AWindow)->done(TSearchResult::Quit); });
     QTest::mouseClick(Child("lbKeyWords"), Qt::LeftButton);
     EXPECT_FALSE(FMain->isVisible());
     EXPECT_EQ(ReadState(TabularLoadState), LoadStopRequested);
@@ -320,7 +322,8 @@ TEST_F(MainWindow, ResultThreeEndsTheRunStoppingLoadersAndSavingTheHistory) {
 
 TEST_F(MainWindow, IndexLinksOpenTheAlphabeticIndexSearch) {
     Open();
-    const std::pair<const char*, int> links[] = {{"lbDisease", TTermData::DiseaseIndex}, {"lbExternal", TTermData::ExternalIndex}};
+    const std::pair<const char*, int> links[] = {{"lbDisease", TTermData::DiseaseIndex},
+                                                 {"lbExternal", TTermData::ExternalIndex}};
     for (const auto& [name, type] : links) {
         int openedType = 0;
         WhenModalShows<TfrmAlphaSearch>([&](TfrmAlphaSearch* AWindow) {
@@ -337,7 +340,8 @@ TEST_F(MainWindow, IndexLinksOpenTheAlphabeticIndexSearch) {
 
 TEST_F(MainWindow, TableLinksOpenTheTableSearch) {
     Open();
-    const std::pair<const char*, int> links[] = {{"lbDrugs", TTermData::DrugTable}, {"lbNeoplasms", TTermData::NeoplasmTable}};
+    const std::pair<const char*, int> links[] = {{"lbDrugs", TTermData::DrugTable},
+                                                 {"lbNeoplasms", TTermData::NeoplasmTable}};
     for (const auto& [name, type] : links) {
         int openedType = 0;
         WhenModalShows<TfrmDrugNeopSearch>([&](TfrmDrugNeopSearch* AWindow) {
@@ -435,7 +439,8 @@ TEST_F(MainWindow, DataFoldersAreMadeWithEveryLevelAboveThem) {
     QTest::mouseClick(Child<QCheckBox>("CheckBox1"), Qt::LeftButton);
     RecordSearch(QStringLiteral("fever"));
     FMain->close();
-    EXPECT_EQ(ReadFile(UserFile("config.ini")), QByteArray("[Config]\r\nFullScreen=1\r\nScrollBar=0\r\n"));
+    EXPECT_EQ(ReadFile(UserFile("config.ini")),
+              QByteArray("[Config]\r\nFullScreen=1\r\nScrollBar=0\r\n"));
     EXPECT_EQ(ReadTextLines(SearchHistoryFile()), QStringList{QStringLiteral("fever")});
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
 }

@@ -1,5 +1,5 @@
-// Every chapter, section and category of the official tabular list composed and shown, page by page, in the code
-// viewer at its fixed default size and maximised on a 1920 x 1080 screen.
+// Every chapter, section and category of the official tabular list composed and shown, page by
+// page, in the code viewer at its fixed default size and maximised on a 1920 x 1080 screen.
 #include "engine/BuildConfig.h"
 #include "engine/EngineGlobals.h"
 #include "windows/InfoOf7Code.h"
@@ -75,18 +75,21 @@ TEST_P(ViewerOnRealData, EveryCategoryComposesAndShowsEveryPage) {
             overLong += shown.size() > width ? 1 : 0;
         for (int page = 1; page <= viewer.PageCount(); ++page) {
             viewer.ShowPage(page);
-            const QString expected = content.Lines.mid((page - 1) * height, height).join(QLatin1Char('\n'));
+            const QString expected =
+                content.Lines.mid((page - 1) * height, height).join(QLatin1Char('\n'));
             ASSERT_EQ(text->toPlainText(), expected) << AName << " page " << page;
-            ASSERT_EQ(indicator->text(), QStringLiteral("%1/%2").arg(page).arg(viewer.PageCount())) << AName;
+            ASSERT_EQ(indicator->text(), QStringLiteral("%1/%2").arg(page).arg(viewer.PageCount()))
+                << AName;
             // The page fits the text area: no line cut off at the right, no line below its bottom.
             const QSizeF used = text->document()->documentLayout()->documentSize();
             ASSERT_LE(used.width(), text->viewport()->width()) << AName << " page " << page;
             ASSERT_LE(used.height(), text->viewport()->height()) << AName << " page " << page;
             // The colour runs of every page stay inside the page's text.
-            const TRenderedPage rendered =
-                RenderPage(content.Lines, content.Kinds, height, page, QString(), {}, content.TypeWords);
+            const TRenderedPage rendered = RenderPage(content.Lines, content.Kinds, height, page,
+                                                      QString(), {}, content.TypeWords);
             for (const TColourRun& run : rendered.Runs)
-                ASSERT_TRUE(run.Start >= 0 && run.Length >= 0 && run.Start + run.Length <= rendered.Text.size())
+                ASSERT_TRUE(run.Start >= 0 && run.Length >= 0 &&
+                            run.Start + run.Length <= rendered.Text.size())
                     << AName << " page " << page;
             ++pages;
         }
@@ -106,8 +109,9 @@ TEST_P(ViewerOnRealData, EveryCategoryComposesAndShowsEveryPage) {
     }
     if (HasFatalFailure())
         return;
-    std::printf("  %d chapters, %d sections, %d categories, %d pages, %d lines wider than the page\n",
-                chapters, sections, categories, pages, overLong);
+    std::printf(
+        "  %d chapters, %d sections, %d categories, %d pages, %d lines wider than the page\n",
+        chapters, sections, categories, pages, overLong);
     EXPECT_EQ(chapters, 22);
     EXPECT_EQ(sections, 296);
     EXPECT_EQ(categories, 1914);

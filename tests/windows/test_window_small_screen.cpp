@@ -61,7 +61,8 @@ class SmallScreen : public WindowTest {
         for (QWidget* control : AWindow->findChildren<QWidget*>()) {
             if (!control->isVisible() || control->isWindow() || control->objectName().isEmpty())
                 continue;
-            for (QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            for (QWidget* other :
+                 control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (other != control && other->isVisible() && !other->isWindow() &&
                     !other->objectName().isEmpty() && control->objectName() < other->objectName()) {
                     EXPECT_FALSE(control->geometry().intersects(other->geometry()))
@@ -105,7 +106,8 @@ TEST_F(SmallScreen, SearchWindowsOpenMaximisedOnTheirFullScreenLayout) {
     for (const auto& entry : windows) {
         std::unique_ptr<QWidget> window = entry.Make();
         ExpectMaximisedWithinTheScreen(window.get(), entry.Name);
-        EXPECT_EQ(window->findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll")), nullptr) << entry.Name;
+        EXPECT_EQ(window->findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll")), nullptr)
+            << entry.Name;
     }
 }
 
@@ -119,12 +121,14 @@ TEST_F(SmallScreen, KeywordWindowStillShowsPagesAndItsBoxes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.CurrentPage() > 0; }));
     EXPECT_GT(window.LinePerPage(), 9);
     EXPECT_GT(window.WordsPerLine(), 19);
-    for (const char* name : {"edtKeyWord", "edtCode", "btnGo", "BitBtn1", "RichEdit1", "btnNextCode"}) {
+    for (const char* name :
+         {"edtKeyWord", "edtCode", "btnGo", "BitBtn1", "RichEdit1", "btnNextCode"}) {
         auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
         EXPECT_TRUE(control->isVisible()) << name;
         EXPECT_GE(control->width(), control->minimumSizeHint().width() / 2) << name;
-        EXPECT_TRUE(window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())))
+        EXPECT_TRUE(
+            window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())))
             << name;
     }
 }
@@ -137,9 +141,17 @@ TEST_F(SmallScreen, FixedLayoutsScrollInsideTheMaximisedWindow) {
         std::function<std::unique_ptr<QWidget>()> Make;
         const char* Control; // one control that must be reached
     } windows[] = {
-        {"main window", {1167, 691}, [] { return std::make_unique<TfrmMain>(Messages()); }, "Button4"},
-        {"code selection", {1062, 457}, [] { return std::make_unique<TfrmSelectCode>(Messages()); }, "Button2"},
-        {"administrator tool", {848, 602}, [] { return std::make_unique<TfrmAdministratorTool>(Messages()); },
+        {"main window",
+         {1167, 691},
+         [] { return std::make_unique<TfrmMain>(Messages()); },
+         "Button4"},
+        {"code selection",
+         {1062, 457},
+         [] { return std::make_unique<TfrmSelectCode>(Messages()); },
+         "Button2"},
+        {"administrator tool",
+         {848, 602},
+         [] { return std::make_unique<TfrmAdministratorTool>(Messages()); },
          nullptr},
     };
     for (const auto& entry : windows) {
@@ -151,9 +163,11 @@ TEST_F(SmallScreen, FixedLayoutsScrollInsideTheMaximisedWindow) {
         EXPECT_EQ(page->size(), entry.Design) << entry.Name;
         // The scroll bars reach the page's far edges.
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(),
-                  std::max(0, page->width() - scroll->viewport()->width())) << entry.Name;
+                  std::max(0, page->width() - scroll->viewport()->width()))
+            << entry.Name;
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
-                  std::max(0, page->height() - scroll->viewport()->height())) << entry.Name;
+                  std::max(0, page->height() - scroll->viewport()->height()))
+            << entry.Name;
         if (entry.Control) {
             auto* control = window->findChild<QWidget*>(QString::fromLatin1(entry.Control));
             ASSERT_NE(control, nullptr) << entry.Control;

@@ -72,8 +72,7 @@ GRAVIK_API unsigned int GetANSIFromUTF16(const unsigned short* in, char* out);
 // ANSI -> wide/UTF-16 into at most GetMultiByteCharacters(in) + 1 units;
 // returns the units written without the terminator; *bytes = 2 x that.
 GRAVIK_API unsigned int GetWCharFromANSI(const char* in, wchar_t* out, unsigned int* bytes);
-GRAVIK_API unsigned int GetUTF16FromANSI(const char* in, unsigned short* out,
-                                         unsigned int* bytes);
+GRAVIK_API unsigned int GetUTF16FromANSI(const char* in, unsigned short* out, unsigned int* bytes);
 // Plain copies between 16-bit units and wchar_t, terminator included; return
 // the units; *bytes = 2 x units. The first zeroes out[0..units] before copying.
 GRAVIK_API unsigned int LinuxGetWCharFromUTF16(const unsigned short* in, wchar_t* out,
@@ -110,7 +109,7 @@ struct WordInfo {
 // Initialize.
 class GRAVIK_API CGbUnicode {
 public:
-    CGbUnicode();                         // table file "GbUnicode.dat"
+    CGbUnicode();                          // table file "GbUnicode.dat"
     explicit CGbUnicode(char* tableFile);  // a name over 255 characters leaves
                                            // the name empty: loading then fails
     CGbUnicode(const CGbUnicode& other);

@@ -11,8 +11,7 @@
 // register is inverted on entry and exit, so crc32(0, "123456789", 9) is
 // 0xCBF43926. The result always fits 32 bits. A null `data` returns 0, a
 // `length` of 0 returns `crc` unchanged.
-GRAVIK_API unsigned long crc32(unsigned long crc, const unsigned char* data,
-                               unsigned int length);
+GRAVIK_API unsigned long crc32(unsigned long crc, const unsigned char* data, unsigned int length);
 
 // CRC-16 with the reflected polynomial 0xA001, table-driven. `crc` is the
 // initial register and there is no final inversion: 0 gives CRC-16/ARC

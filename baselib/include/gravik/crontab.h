@@ -60,8 +60,8 @@ public:
     // The seven-number form with the value's fields (milliseconds ignored).
     virtual bool VilidateDatetime(const CMyDatetime& moment) const;
     // ValidateDay, then ValidateTime, through the virtual slots.
-    virtual bool VilidateDatetime(int year, int month, int day, int dayOfWeek, int hour,
-                                  int minute, int second) const;
+    virtual bool VilidateDatetime(int year, int month, int day, int dayOfWeek, int hour, int minute,
+                                  int second) const;
     // The current local moment, read through the library's clock (gravik::SetClock).
     virtual bool VilidateNow() const;
 

@@ -57,7 +57,9 @@ struct GRAVIK_API CMyTimeStamp {
 
     CMyTimeStamp() = default;
     CMyTimeStamp(int y, int mo, int d, int h, int mi, int s, int ms)
-        : year(y), month(mo), day(d), hour(h), minute(mi), second(s), millisecond(ms) {}
+        : year(y), month(mo), day(d), hour(h), minute(mi), second(s), millisecond(ms)
+    {
+    }
 };
 
 // A moment as two numbers: the Julian day and the time of day packed as hour
@@ -170,7 +172,7 @@ protected:
 
 GRAVIK_API CMyDate operator+(const CMyDate& d, int days);
 GRAVIK_API CMyDate operator-(const CMyDate& d, int days);
-GRAVIK_API int operator-(const CMyDate& a, const CMyDate& b);  // days from b to a
+GRAVIK_API int operator-(const CMyDate& a, const CMyDate& b);             // days from b to a
 GRAVIK_API std::ostream& operator<<(std::ostream& os, const CMyDate& d);  // %Y-%M-%D
 GRAVIK_API std::istream& operator>>(std::istream& is, CMyDate& d);
 
@@ -180,8 +182,7 @@ class GRAVIK_API CMyDatetime : public CMyDate {
 public:
     CMyDatetime();  // 1900-01-01 00:00:00.000
     CMyDatetime(bool now, bool utc);
-    CMyDatetime(int year, int month, int day, int hour, int minute, int second,
-                int millisecond);
+    CMyDatetime(int year, int month, int day, int hour, int minute, int second, int millisecond);
     explicit CMyDatetime(CMyTimeStamp& ts);  // ts is normalised in place too
     // "2024-03-15 08:30:00:250": year, date sep, month, date sep, day, any one
     // character, hour, time sep, minute, time sep, second, time sep, millisecond.

@@ -7,13 +7,13 @@
 #define GRAVIK_EXPORT_H
 
 #if defined(_WIN32)
-#  if defined(GRAVIK_BUILDING)
-#    define GRAVIK_API __declspec(dllexport)
-#  else
-#    define GRAVIK_API __declspec(dllimport)
-#  endif
+#if defined(GRAVIK_BUILDING)
+#define GRAVIK_API __declspec(dllexport)
 #else
-#  define GRAVIK_API __attribute__((visibility("default")))
+#define GRAVIK_API __declspec(dllimport)
+#endif
+#else
+#define GRAVIK_API __attribute__((visibility("default")))
 #endif
 
 #endif  // GRAVIK_EXPORT_H

@@ -37,7 +37,12 @@ public:
     static constexpr int kMaxFullName = 2 * kMaxName;
 
     enum OpenMode : int {
-        kIn = 0x01, kOut = 0x02, kAte = 0x04, kApp = 0x08, kTrunc = 0x10, kBinary = 0x20
+        kIn = 0x01,
+        kOut = 0x02,
+        kAte = 0x04,
+        kApp = 0x08,
+        kTrunc = 0x10,
+        kBinary = 0x20
     };
 
     // ---- files and folders ----

@@ -33,9 +33,9 @@
 #include <string>
 
 #if defined(__GNUC__)
-#  define GRAVIK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#define GRAVIK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
-#  define GRAVIK_PRINTF(fmt, args)
+#define GRAVIK_PRINTF(fmt, args)
 #endif
 
 enum emLogFlag { emLogNone = 0, emLogFile = 1, emLogStdout = 2, emLogFileAndStdout = 3 };
@@ -65,8 +65,7 @@ public:
     // As above; a level above the log level writes nothing and returns true.
     bool WriteLog(unsigned int level, const char* format, ...) GRAVIK_PRINTF(3, 4);
     // "[time][id:level] message" (id and level as two digits at least).
-    bool WriteLog(unsigned int id, unsigned int level, const char* format, ...)
-        GRAVIK_PRINTF(4, 5);
+    bool WriteLog(unsigned int id, unsigned int level, const char* format, ...) GRAVIK_PRINTF(4, 5);
     // The text as it is, without time or level.
     bool Write(const char* text);
     CWriteLog& operator<<(const char* text);

@@ -63,15 +63,14 @@ GRAVIK_API int ReadCom(void* port, unsigned char* buffer, unsigned int size, uns
 // As ReadCom without returnOnData, but returns as soon as a read brings
 // `endByte`; endPos is its offset in the buffer (-1 when none came). The
 // result counts every byte read, including those after the end byte.
-GRAVIK_API int ReadComEx(void* port, unsigned char* buffer, unsigned int size,
-                         unsigned int waitMs, unsigned int tries, unsigned char endByte,
-                         int& endPos);
+GRAVIK_API int ReadComEx(void* port, unsigned char* buffer, unsigned int size, unsigned int waitMs,
+                         unsigned int tries, unsigned char endByte, int& endPos);
 
 // As ReadComEx with a byte sequence of patternLength (>= 1) bytes, also when
 // it arrives split across reads; pos is its offset (-1 when not found). A
 // null or invalid handle, or an empty pattern, gives 0.
-GRAVIK_API int ReadComEx1(void* port, unsigned char* buffer, unsigned int size,
-                          unsigned int waitMs, unsigned int tries, const unsigned char* pattern,
+GRAVIK_API int ReadComEx1(void* port, unsigned char* buffer, unsigned int size, unsigned int waitMs,
+                          unsigned int tries, const unsigned char* pattern,
                           unsigned int patternLength, int& pos);
 
 // Closes the handle (an invalid one is ignored). Returns 0.

@@ -133,8 +133,8 @@ public:
     // within timeoutSeconds. With running, waits in 200 ms slices and gives up
     // when *running turns false. With restoreBlocking the socket is blocking
     // again afterwards, otherwise it stays non-blocking.
-    bool Connect(const char* host, unsigned short port, int timeoutSeconds,
-                 bool restoreBlocking, const bool* running);
+    bool Connect(const char* host, unsigned short port, int timeoutSeconds, bool restoreBlocking,
+                 const bool* running);
     bool GetRemoteInfo(std::string& ip, unsigned short& port);
     // False when the thread's last error is a transient one (see above).
     bool HasSocketErr();
@@ -164,14 +164,14 @@ public:
     bool Receive_n(char* buffer, unsigned int length, unsigned int& received, const bool* running);
     bool Send_n_timeout(const char* data, unsigned int length, int timeoutMs, unsigned int& sent,
                         const bool* running);
-    bool Receive_n_timeout(char* buffer, unsigned int length, int timeoutMs,
-                           unsigned int& received, const bool* running);
+    bool Receive_n_timeout(char* buffer, unsigned int length, int timeoutMs, unsigned int& received,
+                           const bool* running);
     bool Send_n_ex(const char* data, unsigned int length, unsigned int& sent,
                    std::vector<bool*> running);
     bool Receive_n_ex(char* buffer, unsigned int length, unsigned int& received,
                       std::vector<bool*> running);
-    bool Send_n_timeout_ex(const char* data, unsigned int length, int timeoutMs,
-                           unsigned int& sent, std::vector<bool*> running);
+    bool Send_n_timeout_ex(const char* data, unsigned int length, int timeoutMs, unsigned int& sent,
+                           std::vector<bool*> running);
     bool Receive_n_timeout_ex(char* buffer, unsigned int length, int timeoutMs,
                               unsigned int& received, std::vector<bool*> running);
 
@@ -197,9 +197,8 @@ public:
     // after ceil(timeoutMs / 50) empty 50-ms slices (at least one), when the
     // buffer is full, the peer closes, or on an error; `received` is the
     // bytes read into buffer. Zero bytes in the data do not hide a terminator.
-    bool ReadForTerminalStr(char* buffer, unsigned int size, int timeoutMs,
-                            const char* terminator, int& received, char* searchFrom,
-                            char*& found);
+    bool ReadForTerminalStr(char* buffer, unsigned int size, int timeoutMs, const char* terminator,
+                            int& received, char* searchFrom, char*& found);
     // The same for a byte sequence of terminatorLength (>= 1) bytes, with no
     // zero byte written: up to `size` bytes are read. foundOffset is the
     // offset of the terminator's first byte from buffer (negative when it

@@ -112,7 +112,7 @@ GRAVIK_API int WordCount(const std::string& text);
 GRAVIK_API unsigned int WordCount(const char* text);
 
 // ---- numbers, bytes and text ----
-GRAVIK_API std::string IntToStr(int value);  // "%d"
+GRAVIK_API std::string IntToStr(int value);   // "%d"
 GRAVIK_API std::string CharToHexStr(char c);  // two upper-case hex digits
 // Skips spaces and tabs; base = 16 when the next character, after one optional
 // sign, is followed by "0x"/"0X", else 10. Returns the first other character.

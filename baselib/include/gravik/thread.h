@@ -70,9 +70,8 @@ public:
     // Stores the five settings, lets go of an earlier thread (which runs on)
     // and creates a thread running fn(arg). A stack size below the system's
     // minimum is raised to it. False when no thread could be created.
-    virtual bool Start(unsigned long (*fn)(void*), void* arg, int priority,
-                       unsigned int stackSize, int createSuspended, PThread_Scope scope,
-                       PThread_JoinOrDetach joinOrDetach);
+    virtual bool Start(unsigned long (*fn)(void*), void* arg, int priority, unsigned int stackSize,
+                       int createSuspended, PThread_Scope scope, PThread_JoinOrDetach joinOrDetach);
     // Start(ThreadProc, this, <stored settings>).
     virtual bool Start();
     // Waits until the thread has ended or `milliseconds` have passed (kInfinite:

@@ -6,10 +6,10 @@
 #include <QString>
 
 struct TAdminFileDefaults {
-    QString OriginalKW;        // UnArrangedCodeKeywords_Y.txt: hand-made keywords, also the code text
-    QString NewKW;             // ArrangedTabulonKW_Y.txt
-    QString DistinctKW;        // DistinctTabulonKW_Y.txt
-    QString MyOrderFile;       // ICD_10_Y_My_Order_WithFlag.txt: written by the statistics
+    QString OriginalKW;  // UnArrangedCodeKeywords_Y.txt: hand-made keywords, also the code text
+    QString NewKW;       // ArrangedTabulonKW_Y.txt
+    QString DistinctKW;  // DistinctTabulonKW_Y.txt
+    QString MyOrderFile; // ICD_10_Y_My_Order_WithFlag.txt: written by the statistics
     QString OfficialOrderFile; // icd10cm_order_Y.txt
     QString ShortNoFlag;       // ICD_10_Y_New_ShortDesc.txt
     QString LongNoFlag;        // ICD_10_Y_New_LongDesc.txt

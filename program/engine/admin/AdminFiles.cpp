@@ -57,7 +57,9 @@ bool TAdminOutput::Commit() {
     return false;
 }
 
-QString TAdminOutput::Error() const { return FError; }
+QString TAdminOutput::Error() const {
+    return FError;
+}
 
 TAdminOutcome CommitAll(const std::vector<TAdminOutput*>& AOutputs) {
     for (TAdminOutput* output : AOutputs)

@@ -36,7 +36,7 @@ std::optional<QStringList> ReadAdminLines(const QString& AFile, TAdminOutcome& A
 
 // One output file of an operation.
 class TAdminOutput {
-public:
+  public:
     explicit TAdminOutput(const QString& AFile) : FFile(AFile) {}
     // Creates the temporary file; false (reason in Error()) when that is impossible.
     bool Open();
@@ -48,7 +48,7 @@ public:
     QString Error() const;
     QString FileName() const { return FFile.fileName(); }
 
-private:
+  private:
     QSaveFile FFile;
     QString FError;
 };

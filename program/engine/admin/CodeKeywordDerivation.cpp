@@ -36,7 +36,8 @@ void AddTextsOf(const TCodeInfo& ACode, TCodeKeywords& AEntry) {
     for (const QString& word : KeywordWordsOf(ACode.FDesc))
         AEntry.AddKeyword(word);
     for (const auto& item : ACode.FItemList)
-        if (dynamic_cast<const TInclusionTerm*>(item.get()) || dynamic_cast<const TIncludes*>(item.get()))
+        if (dynamic_cast<const TInclusionTerm*>(item.get()) ||
+            dynamic_cast<const TIncludes*>(item.get()))
             for (const QString& note : static_cast<const TNoteBase*>(item.get())->FNoteList)
                 for (const QString& word : KeywordWordsOf(note))
                     AEntry.AddKeyword(word);
@@ -66,18 +67,18 @@ void CollectCodes(const pugi::xml_node& ATerm, QStringList& ACodes) {
 
 const QStringList& KeywordStopWords() {
     static const QStringList words = {
-        QStringLiteral("A"),       QStringLiteral("AN"),      QStringLiteral("AND"),
-        QStringLiteral("ANY"),     QStringLiteral("AS"),      QStringLiteral("AT"),
-        QStringLiteral("BY"),      QStringLiteral("FOR"),     QStringLiteral("FROM"),
-        QStringLiteral("IN"),      QStringLiteral("INTO"),    QStringLiteral("IS"),
-        QStringLiteral("NOT"),     QStringLiteral("OF"),      QStringLiteral("ON"),
-        QStringLiteral("OR"),      QStringLiteral("OTHER"),   QStringLiteral("SUCH"),
-        QStringLiteral("THAN"),    QStringLiteral("THAT"),    QStringLiteral("THE"),
+        QStringLiteral("A"),       QStringLiteral("AN"),          QStringLiteral("AND"),
+        QStringLiteral("ANY"),     QStringLiteral("AS"),          QStringLiteral("AT"),
+        QStringLiteral("BY"),      QStringLiteral("FOR"),         QStringLiteral("FROM"),
+        QStringLiteral("IN"),      QStringLiteral("INTO"),        QStringLiteral("IS"),
+        QStringLiteral("NOT"),     QStringLiteral("OF"),          QStringLiteral("ON"),
+        QStringLiteral("OR"),      QStringLiteral("OTHER"),       QStringLiteral("SUCH"),
+        QStringLiteral("THAN"),    QStringLiteral("THAT"),        QStringLiteral("THE"),
         QStringLiteral("TO"),      QStringLiteral("UNSPECIFIED"), QStringLiteral("WITH"),
         QStringLiteral("WITHOUT"), QStringLiteral("ELSEWHERE"),   QStringLiteral("CLASSIFIED"),
-        QStringLiteral("NOS"),     QStringLiteral("NEC"),     QStringLiteral("DUE"),
-        QStringLiteral("ALSO"),    QStringLiteral("ITS"),     QStringLiteral("THESE"),
-        QStringLiteral("THIS"),    QStringLiteral("WHICH"),   QStringLiteral("WHEN"),
+        QStringLiteral("NOS"),     QStringLiteral("NEC"),         QStringLiteral("DUE"),
+        QStringLiteral("ALSO"),    QStringLiteral("ITS"),         QStringLiteral("THESE"),
+        QStringLiteral("THIS"),    QStringLiteral("WHICH"),       QStringLiteral("WHEN"),
     };
     return words;
 }
@@ -85,7 +86,8 @@ const QStringList& KeywordStopWords() {
 QStringList KeywordFormsOf(const QString& AKeyword) {
     QStringList forms;
     const QString noPossessive = WithoutPossessives(AKeyword);
-    const QString candidates[] = {WithoutAccents(AKeyword), noPossessive, WithoutAccents(noPossessive)};
+    const QString candidates[] = {WithoutAccents(AKeyword), noPossessive,
+                                  WithoutAccents(noPossessive)};
     for (const QString& form : candidates) {
         const auto same = [&form](const QString& AOther) {
             return AOther.compare(form, Qt::CaseInsensitive) == 0;
@@ -149,7 +151,8 @@ bool DeriveCodeKeywords(const QString& ATabularFile, const QString& AIndexFile,
         for (pugi::xml_node term : letter.children("mainTerm")) {
             QStringList codes;
             CollectCodes(term, codes);
-            const QStringList pieces = PlainTitle(term.child("title")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            const QStringList pieces =
+                PlainTitle(term.child("title")).split(QLatin1Char(','), Qt::SkipEmptyParts);
             bool used = false;
             for (const QString& code : codes) {
                 TCodeKeywords* entry = byCategory.value(code.left(3), nullptr);
@@ -171,7 +174,8 @@ bool DeriveCodeKeywords(const QString& ATabularFile, const QString& AIndexFile,
                     for (const auto& code : section->FCodeList)
                         if (code->FCode == entry->FCode && !category)
                             category = code.get();
-            entry->AddKeyword(QString(category->FDesc).replace(QLatin1Char(','), QLatin1Char(' ')).simplified());
+            entry->AddKeyword(
+                QString(category->FDesc).replace(QLatin1Char(','), QLatin1Char(' ')).simplified());
         }
         AReport.Keywords += static_cast<int>(entry->FKeywords.size());
     }

@@ -40,8 +40,8 @@ QStringList KeywordWordsOf(const QString& AText);
 
 struct TCodeKeywordReport {
     int Categories = 0;
-    int Keywords = 0;       // keyword entries over all categories
-    int IndexTerms = 0;     // main terms that gave keywords
+    int Keywords = 0;   // keyword entries over all categories
+    int IndexTerms = 0; // main terms that gave keywords
     QStringList Problems;
 };
 
@@ -56,4 +56,4 @@ bool DeriveCodeKeywords(const QString& ATabularFile, const QString& AIndexFile,
 // CR LF. A code without keywords writes nothing. NotOpened, writing nothing, when a file cannot
 // be created; Failed when a write fails.
 TAdminOutcome ArrangeCodeKeyword(const TCodeKeywordsList& AList, const QString& AArrangedFile,
-                        const QString& ADistinctFile = QString());
+                                 const QString& ADistinctFile = QString());

@@ -7,7 +7,9 @@ namespace {
 const QString kIndent(9, QLatin1Char(' '));
 
 // The code followed by blanks up to nine characters (none for a longer code).
-QString CodeField(const QString& ACode) { return ACode.leftJustified(9, QLatin1Char(' ')); }
+QString CodeField(const QString& ACode) {
+    return ACode.leftJustified(9, QLatin1Char(' '));
+}
 
 // One text line of AppendTitle and what it counts.
 QString TextLine(const QString& AText, bool AAddComma, int& ACount) {
@@ -56,8 +58,9 @@ void AppendTitle(const TCodeInfo& ACodeInfo, QStringList& AStringList, int& ATot
             continue;
         }
         const auto* note = dynamic_cast<const TNoteBase*>(item.get());
-        if (!note || !(dynamic_cast<const TSevenCharNote*>(note) || dynamic_cast<const TIncludes*>(note) ||
-                       dynamic_cast<const TInclusionTerm*>(note)))
+        if (!note ||
+            !(dynamic_cast<const TSevenCharNote*>(note) || dynamic_cast<const TIncludes*>(note) ||
+              dynamic_cast<const TInclusionTerm*>(note)))
             continue; // excludes, code first, notes and the rest give no keywords
         if (!note->FTypeWord.isEmpty())
             AStringList << kIndent + note->FTypeWord;

@@ -2,7 +2,11 @@
 
 QString TDistinctKeywordCounts::Summary() const {
     return QStringLiteral("Total: %1, 1: %2, 2: %3, 3: %4, 4: %5")
-        .arg(Total()).arg(N[0]).arg(N[1]).arg(N[2]).arg(N[3]);
+        .arg(Total())
+        .arg(N[0])
+        .arg(N[1])
+        .arg(N[2])
+        .arg(N[3]);
 }
 
 TAdminOutcome StatisticsDistinctKW(const QString& ADistinctKWFile, TDistinctKeywordCounts& ACounts,

@@ -196,20 +196,27 @@ bool DeriveExceptionRules(const QString& ATabularFile, const QString& AOrderFile
         }
         ext.append_attribute("exception").set_value(rules.toUtf8().constData());
     }
-    if (!document.save_file(AOutFile.toLocal8Bit().constData(), "", pugi::format_raw | pugi::format_no_declaration,
-                            pugi::encoding_utf8)) {
+    if (!document.save_file(AOutFile.toLocal8Bit().constData(), "",
+                            pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8)) {
         AReport.Problems << QStringLiteral("cannot write %1").arg(AOutFile);
         return false;
     }
 
     // The proof: the written list yields exactly the order file's valid codes.
     if (!LoadTabularFromFile(AOutFile)) {
-        AReport.Problems << QStringLiteral("the written tabular list %1 does not load").arg(AOutFile);
+        AReport.Problems
+            << QStringLiteral("the written tabular list %1 does not load").arg(AOutFile);
         return false;
     }
     const QSet<QString> reportable = AllReportableCodes();
     AReport.Reportable = static_cast<int>(reportable.size());
-    ListDifference(reportable, valid, QStringLiteral("reportable in the tabular list but not valid in the order file: %1"), AReport.Problems);
-    ListDifference(valid, reportable, QStringLiteral("valid in the order file but not reportable in the tabular list: %1"), AReport.Problems);
+    ListDifference(
+        reportable, valid,
+        QStringLiteral("reportable in the tabular list but not valid in the order file: %1"),
+        AReport.Problems);
+    ListDifference(
+        valid, reportable,
+        QStringLiteral("valid in the order file but not reportable in the tabular list: %1"),
+        AReport.Problems);
     return AReport.Problems.isEmpty();
 }

@@ -12,9 +12,9 @@
 #include <QStringList>
 
 struct TExceptionRuleReport {
-    int Entries = 0;     // seventh-character entries that needed rules
-    int Rules = 0;       // rules written
-    int Reportable = 0;  // reportable codes of the written list
+    int Entries = 0;      // seventh-character entries that needed rules
+    int Rules = 0;        // rules written
+    int Reportable = 0;   // reportable codes of the written list
     QStringList Problems; // leaves no rule can exclude, and differences to the order file
 };
 

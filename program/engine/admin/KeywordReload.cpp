@@ -16,7 +16,8 @@ TAdminOutcome ReloadCodeKeywords(const QString& AFile, const TKeywordLoadOptions
     // Entries that categories cached from the old list are forgotten with it, also when the
     // tabular list ended in a failure or a stop.
     ClearCodeKeywords();
-    ParseCodeKeywordLines(*lines, AOptions.CategoryOnly, AOptions.MultiWordOnly, AOptions.Capitalize);
+    ParseCodeKeywordLines(*lines, AOptions.CategoryOnly, AOptions.MultiWordOnly,
+                          AOptions.Capitalize);
     WriteState(KeywordLoadState, LoadDone);
     return {};
 }

@@ -15,7 +15,9 @@ QString MatchKey(const QString& AKeyword) {
 
 } // namespace
 
-QString VerifyFileName(const QString& AArrangedFile) { return AArrangedFile + QStringLiteral("-Verify.txt"); }
+QString VerifyFileName(const QString& AArrangedFile) {
+    return AArrangedFile + QStringLiteral("-Verify.txt");
+}
 
 QStringList KeywordVerifyLines(const TCodeKeywordsList& AList, const QStringList& ADistinct) {
     // The entries that carry each keyword, found once for the whole list rather than by

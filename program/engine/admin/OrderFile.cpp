@@ -54,7 +54,8 @@ bool ReadOrderFileCodes(const QString& AOrderFile, bool AValidOnly, QHash<QStrin
     return true;
 }
 
-TAdminOutcome StatisticsOrderFile(const QString& AOrderFile, const QString& ANewShortFileWithoutFlag,
+TAdminOutcome StatisticsOrderFile(const QString& AOrderFile,
+                                  const QString& ANewShortFileWithoutFlag,
                                   const QString& ANewLongFileWithoutFlag,
                                   const QString& ANewShortFileWithFlag,
                                   const QString& ANewLongFileWithFlag, const QString& ACodeFile,
@@ -64,9 +65,12 @@ TAdminOutcome StatisticsOrderFile(const QString& AOrderFile, const QString& ANew
     if (!lines)
         return read;
 
-    const std::array<QString, 6> names = {ANewShortFileWithoutFlag, ANewLongFileWithoutFlag,
-                                          ANewShortFileWithFlag,    ANewLongFileWithFlag,
-                                          ACodeFile,                ACodeLongFile};
+    const std::array<QString, 6> names = {ANewShortFileWithoutFlag,
+                                          ANewLongFileWithoutFlag,
+                                          ANewShortFileWithFlag,
+                                          ANewLongFileWithFlag,
+                                          ACodeFile,
+                                          ACodeLongFile};
     std::array<std::unique_ptr<TAdminOutput>, 6> outputs;
     for (std::size_t i = 0; i < names.size(); ++i) {
         outputs[i] = std::make_unique<TAdminOutput>(names[i]);

@@ -24,10 +24,11 @@ struct TOrderFileCounts {
 // flag add the flag and a blank.
 // Writes nothing when the order file cannot be read or an output cannot be created (NotOpened),
 // or when a write fails (Failed: none of the six is put in place); the outcome says why.
-TAdminOutcome StatisticsOrderFile(const QString& AOrderFile, const QString& ANewShortFileWithoutFlag,
-                         const QString& ANewLongFileWithoutFlag, const QString& ANewShortFileWithFlag,
-                         const QString& ANewLongFileWithFlag, const QString& ACodeFile,
-                         const QString& ACodeLongFile, TOrderFileCounts* ACounts = nullptr);
+TAdminOutcome
+StatisticsOrderFile(const QString& AOrderFile, const QString& ANewShortFileWithoutFlag,
+                    const QString& ANewLongFileWithoutFlag, const QString& ANewShortFileWithFlag,
+                    const QString& ANewLongFileWithFlag, const QString& ACodeFile,
+                    const QString& ACodeLongFile, TOrderFileCounts* ACounts = nullptr);
 
 // The result line the administrator sees: "Total: N, Valide Code: M" (the spelling is the one
 // the tool has always shown, and scripts compare it).
@@ -35,7 +36,7 @@ QString OrderFileSummary(const TOrderFileCounts& ACounts);
 
 // One order-file line in the program's own terms.
 struct TOrderLine {
-    QString Code;     // with its point: A00, A00.0, S72.001A
+    QString Code; // with its point: A00, A00.0, S72.001A
     bool Valid = false;
     QString ShortDesc;
     QString LongDesc;

@@ -52,7 +52,8 @@ QString EditionYear(const TReleaseFiles& AFiles, QStringList& AProblems) {
     if (year.isEmpty())
         year = tabular.Year;
     else if (year != tabular.Year)
-        AProblems << QStringLiteral("%1 declares the edition %2 in its version element").arg(tabular.Origin, year);
+        AProblems << QStringLiteral("%1 declares the edition %2 in its version element")
+                         .arg(tabular.Origin, year);
     for (const auto& file : AFiles.Files)
         if (file->Year != year)
             AProblems << QStringLiteral("%1 is of the edition %2, the tabular list of %3")
@@ -64,7 +65,8 @@ QJsonObject SourceFact(const TReleaseFile& AFile) {
     return {{QStringLiteral("file"), AFile.Name},
             {QStringLiteral("from"), AFile.Origin},
             {QStringLiteral("sha256"),
-             QString::fromLatin1(QCryptographicHash::hash(AFile.Bytes, QCryptographicHash::Sha256).toHex())}};
+             QString::fromLatin1(
+                 QCryptographicHash::hash(AFile.Bytes, QCryptographicHash::Sha256).toHex())}};
 }
 
 } // namespace
@@ -75,8 +77,8 @@ bool PrepareEdition(const QStringList& ASources, const QString& AOutFile,
     const TReleaseFiles release = CollectReleaseFiles(ASources);
     problems << release.Problems;
     static const char* const published[ReleaseKindCount] = {
-        "icd10cm_tabular_YEAR.xml",  "icd10cm_index_YEAR.xml",    "icd10cm_eindex_YEAR.xml",
-        "icd10cm_drug_YEAR.xml",     "icd10cm_neoplasm_YEAR.xml", "icd10cm_order_YEAR.txt"};
+        "icd10cm_tabular_YEAR.xml", "icd10cm_index_YEAR.xml",    "icd10cm_eindex_YEAR.xml",
+        "icd10cm_drug_YEAR.xml",    "icd10cm_neoplasm_YEAR.xml", "icd10cm_order_YEAR.txt"};
     for (int kind = 0; kind < ReleaseKindCount; ++kind)
         if (!release.Files[kind])
             problems << QStringLiteral("no %1 (%2) among the sources")
@@ -90,7 +92,8 @@ bool PrepareEdition(const QStringList& ASources, const QString& AOutFile,
     if (year.isEmpty())
         return false;
     AReport.Year = year;
-    AReport.EffectiveDate = AOptions.EffectiveDate.isValid() ? AOptions.EffectiveDate : DefaultEffectiveDate(year);
+    AReport.EffectiveDate =
+        AOptions.EffectiveDate.isValid() ? AOptions.EffectiveDate : DefaultEffectiveDate(year);
     for (const auto& file : release.Files)
         AReport.Sources << QStringLiteral("%1 from %2").arg(file->Name, file->Origin);
 
@@ -122,8 +125,8 @@ bool PrepareEdition(const QStringList& ASources, const QString& AOutFile,
     };
     const TAdminOutcome orderOutcome = StatisticsOrderFile(
         order, derived("New_ShortDesc"), derived("New_LongDesc"), derived("New_ShortDesc_WithFlag"),
-        derived("New_LongDesc_WithFlag"), derived("ReportableCodesShort"), derived("ReportableCodesLong"),
-        &AReport.OrderCounts);
+        derived("New_LongDesc_WithFlag"), derived("ReportableCodesShort"),
+        derived("ReportableCodesLong"), &AReport.OrderCounts);
     if (!orderOutcome) {
         problems << orderOutcome.Error;
         return false;

@@ -19,7 +19,9 @@ QStringList KeywordPieces(const QString& AText) {
 
 } // namespace
 
-QString PreparedKeywordFileName(const QString& AFileName) { return AFileName + QStringLiteral("-New.txt"); }
+QString PreparedKeywordFileName(const QString& AFileName) {
+    return AFileName + QStringLiteral("-New.txt");
+}
 
 QStringList PrepareKeywordLines(const QStringList& ALines, const TAdminMessages& AMessages) {
     QStringList out;
@@ -39,7 +41,9 @@ QStringList PrepareKeywordLines(const QStringList& ALines, const TAdminMessages&
                 continue;
             if (blank > 3 && line[3] != QLatin1Char('.')) {
                 if (AMessages)
-                    AMessages(QStringLiteral("Invalid line %1 (error code definition): %2").arg(number).arg(line));
+                    AMessages(QStringLiteral("Invalid line %1 (error code definition): %2")
+                                  .arg(number)
+                                  .arg(line));
                 continue;
             }
             cleaned = line.left(blank).leftJustified(9, QLatin1Char(' '));

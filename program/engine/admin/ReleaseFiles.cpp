@@ -16,12 +16,12 @@ namespace {
 constexpr zip_uint64_t kMaxMemberBytes = zip_uint64_t{1} << 30;
 
 const QString kKindNames[ReleaseKindCount] = {
-    QStringLiteral("tabular list"),      QStringLiteral("index to diseases"),
+    QStringLiteral("tabular list"),         QStringLiteral("index to diseases"),
     QStringLiteral("external cause index"), QStringLiteral("table of drugs"),
-    QStringLiteral("table of neoplasms"), QStringLiteral("order file")};
+    QStringLiteral("table of neoplasms"),   QStringLiteral("order file")};
 
 class TCollector {
-public:
+  public:
     explicit TCollector(TReleaseFiles& AOut) : FOut(AOut) {}
 
     void Add(const QString& ASource) {
@@ -33,13 +33,14 @@ public:
         else if (IsZip(ASource))
             AddArchive(ASource);
         else if (!ClassifyReleaseName(info.fileName()))
-            FOut.Problems << QStringLiteral("%1 is neither a zip archive, a folder nor a release file")
+            FOut.Problems << QStringLiteral(
+                                 "%1 is neither a zip archive, a folder nor a release file")
                                  .arg(ASource);
         else
             AddPlainFile(ASource);
     }
 
-private:
+  private:
     static bool IsZip(const QString& APath) {
         QFile file(APath);
         return file.open(QIODevice::ReadOnly) && file.read(2) == QByteArrayLiteral("PK");
@@ -94,7 +95,8 @@ private:
                 Take(name, QStringLiteral("%1: %2").arg(APath, member), bytes);
             else
                 FOut.Problems << QStringLiteral("%1: %2 cannot be read: %3")
-                                     .arg(APath, member, QString::fromUtf8(zip_strerror(archive.get())));
+                                     .arg(APath, member,
+                                          QString::fromUtf8(zip_strerror(archive.get())));
         }
     }
 
@@ -151,13 +153,15 @@ std::optional<TReleaseName> ClassifyReleaseName(const QString& AFileName) {
     const bool text = match.captured(3).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
     if ((part == QLatin1String("order")) != text)
         return std::nullopt;
-    static const QStringList parts = {QStringLiteral("tabular"), QStringLiteral("index"),
-                                      QStringLiteral("eindex"),  QStringLiteral("drug"),
+    static const QStringList parts = {QStringLiteral("tabular"),  QStringLiteral("index"),
+                                      QStringLiteral("eindex"),   QStringLiteral("drug"),
                                       QStringLiteral("neoplasm"), QStringLiteral("order")};
     return TReleaseName{static_cast<TReleaseKind>(parts.indexOf(part)), match.captured(2)};
 }
 
-QString ReleaseKindName(TReleaseKind AKind) { return kKindNames[static_cast<int>(AKind)]; }
+QString ReleaseKindName(TReleaseKind AKind) {
+    return kKindNames[static_cast<int>(AKind)];
+}
 
 TReleaseFiles CollectReleaseFiles(const QStringList& ASources) {
     TReleaseFiles files;

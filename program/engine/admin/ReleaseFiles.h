@@ -19,9 +19,9 @@ inline constexpr int ReleaseKindCount = 6;
 
 struct TReleaseFile {
     TReleaseKind Kind = TReleaseKind::Tabular;
-    QString Year;    // the year in its name
-    QString Name;    // its own name, without any folder
-    QString Origin;  // where it was found: the file's path, or "ARCHIVE: MEMBER"
+    QString Year;   // the year in its name
+    QString Name;   // its own name, without any folder
+    QString Origin; // where it was found: the file's path, or "ARCHIVE: MEMBER"
     QByteArray Bytes;
 };
 

@@ -19,7 +19,8 @@ QString ZippedResourceName(const QString& ASourceFile) {
     return QFileInfo(ASourceFile).completeBaseName() + QStringLiteral(".dzip");
 }
 
-TAdminOutcome ZipResourceFiles(const QString& AFolder, const QString& AYear, QStringList* AWritten) {
+TAdminOutcome ZipResourceFiles(const QString& AFolder, const QString& AYear,
+                               QStringList* AWritten) {
     for (const QString& source : ResourceSourceFiles(AYear)) {
         const QString dest = AFolder + ZippedResourceName(source);
         QString error;

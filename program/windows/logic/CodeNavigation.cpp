@@ -52,7 +52,8 @@ bool Locate(const TOwningList<TChapter>& AChapters, const TCodeInfo& ACategory, 
 
 } // namespace
 
-TCodeInfo* StepCategory(const TOwningList<TChapter>& AChapters, const TCodeInfo& ACategory, bool ABackward) {
+TCodeInfo* StepCategory(const TOwningList<TChapter>& AChapters, const TCodeInfo& ACategory,
+                        bool ABackward) {
     TPosition pos{};
     if (!Locate(AChapters, ACategory, pos))
         return nullptr;

@@ -28,7 +28,7 @@ struct TVisitItem {
 
 // The two unbounded last-in-first-out stacks behind Back and Review.
 class TVisitHistory {
-public:
+  public:
     // Before a move to another view: remembers the current view (when there is one) and, with
     // AClearReview, forgets the views left by going back. Without a current view nothing happens.
     void PushBack(const TVisitItem& ACurrent, bool AClearReview);
@@ -43,7 +43,7 @@ public:
     bool CanGoBack() const { return !FPriorStack.empty(); }
     bool CanReview() const { return !FReviewStack.empty(); }
 
-private:
+  private:
     std::vector<TVisitItem> FPriorStack;
     std::vector<TVisitItem> FReviewStack;
 };
@@ -51,7 +51,8 @@ private:
 // The category after (or, with ABackward, before) ACategory in tabular order, across sections
 // and chapters of AChapters; null at either end or when ACategory is not a category of its
 // section.
-TCodeInfo* StepCategory(const TOwningList<TChapter>& AChapters, const TCodeInfo& ACategory, bool ABackward);
+TCodeInfo* StepCategory(const TOwningList<TChapter>& AChapters, const TCodeInfo& ACategory,
+                        bool ABackward);
 
 // The objects a viewer lists when it opens on AObject: every category of a chapter's sections,
 // a section's categories, or the code itself.
@@ -60,11 +61,11 @@ QList<TCodeInfo*> CategoriesOf(const TTabularObject& AObject);
 // Lets one wheel event through per burst: an event passes when more than 300 ms have passed
 // since the previous one; every event restarts the pause.
 class TWheelThrottle {
-public:
+  public:
     explicit TWheelThrottle(std::int64_t ANowMs = 0) : FLastTick(ANowMs) {}
     bool Accept(std::int64_t ANowMs);
     void Reset(std::int64_t ANowMs) { FLastTick = ANowMs; }
 
-private:
+  private:
     std::int64_t FLastTick;
 };

@@ -39,7 +39,8 @@ TTextRange WidenSelectionToCode(const QString& AText, TTextRange AWord) {
         // category, the full stop and the part, without a trailing blank.
         const QChar before = At(AText, s - 5);
         if (At(AText, s - 1) == QLatin1Char('.') &&
-            (before == QLatin1Char(' ') || before == QLatin1Char('(') || before == QLatin1Char('-')))
+            (before == QLatin1Char(' ') || before == QLatin1Char('(') ||
+             before == QLatin1Char('-')))
             return {s - 4, word.endsWith(QLatin1Char(' ')) ? n + 3 : n + 4};
         // Otherwise it may still be a category picked by itself, below.
     }
@@ -51,9 +52,8 @@ TTextRange WidenSelectionToCode(const QString& AText, TTextRange AWord) {
     // A double-click on a full stop picks it with the punctuation that follows (".-)" of
     // "(S01.-)").
     const bool onFullStop = At(AText, s) == QLatin1Char('.') &&
-                            std::none_of(word.begin(), word.end(), [](QChar AChar) {
-                                return AChar.isLetterOrNumber();
-                            });
+                            std::none_of(word.begin(), word.end(),
+                                         [](QChar AChar) { return AChar.isLetterOrNumber(); });
     if (onFullStop && s >= 3) {
         // The full stop of a code: a category of three code characters before it, led by the
         // line's start, a blank, "(" or "-", and a code character or "-" after it.

@@ -5,9 +5,13 @@
 
 namespace {
 
-QChar KindChar(int AKind) { return QLatin1Char("0123456789ABCDEF"[AKind & 15]); }
+QChar KindChar(int AKind) {
+    return QLatin1Char("0123456789ABCDEF"[AKind & 15]);
+}
 
-bool IsAnchorKind(QChar AKind) { return AKind >= QLatin1Char('0') && AKind <= QLatin1Char('4'); }
+bool IsAnchorKind(QChar AKind) {
+    return AKind >= QLatin1Char('0') && AKind <= QLatin1Char('4');
+}
 
 int ContinuationKind(int AKind) {
     if (AKind >= 8)
@@ -17,7 +21,8 @@ int ContinuationKind(int AKind) {
 }
 
 // The lines of one note list under a code, chapter or section.
-void ComposeNotes(const TNoteBase& ANotes, const QString& ALead, int AWidth, int AKind, TComposedText& AOut) {
+void ComposeNotes(const TNoteBase& ANotes, const QString& ALead, int AWidth, int AKind,
+                  TComposedText& AOut) {
     for (qsizetype i = 0; i < ANotes.FNoteList.size(); ++i) {
         QString line = ALead;
         if (i == 0) {
@@ -32,8 +37,8 @@ void ComposeNotes(const TNoteBase& ANotes, const QString& ALead, int AWidth, int
 }
 
 bool IsDetailNote(const TNoteBase& ANotes) {
-    return dynamic_cast<const TSevenCharNote*>(&ANotes) || dynamic_cast<const TIncludes*>(&ANotes) ||
-           dynamic_cast<const TInclusionTerm*>(&ANotes);
+    return dynamic_cast<const TSevenCharNote*>(&ANotes) ||
+           dynamic_cast<const TIncludes*>(&ANotes) || dynamic_cast<const TInclusionTerm*>(&ANotes);
 }
 
 void ComposeInfoText(const TChapterInfo& AInfo, int AWidth, TComposedText& AOut) {
@@ -57,16 +62,21 @@ QString Centred(int AWidth, const QString& AText) {
 
 } // namespace
 
-QString FillChars(int ACount, QChar AChar) { return ACount <= 0 ? QString() : QString(ACount, AChar); }
+QString FillChars(int ACount, QChar AChar) {
+    return ACount <= 0 ? QString() : QString(ACount, AChar);
+}
 
 QString PadText(int AWidth, QChar AChar, const QString& AText, TAlignment AAlignment) {
     const int missing = AWidth - static_cast<int>(AText.size());
     if (missing <= 0)
         return AText;
     switch (AAlignment) {
-    case TAlignment::Left: return AText + FillChars(missing, AChar);
-    case TAlignment::Right: return FillChars(missing, AChar) + AText;
-    case TAlignment::Centre: return FillChars(missing / 2, AChar) + AText + FillChars(missing - missing / 2, AChar);
+    case TAlignment::Left:
+        return AText + FillChars(missing, AChar);
+    case TAlignment::Right:
+        return FillChars(missing, AChar) + AText;
+    case TAlignment::Centre:
+        return FillChars(missing / 2, AChar) + AText + FillChars(missing - missing / 2, AChar);
     }
     return AText;
 }
@@ -86,7 +96,8 @@ bool SamePage(int A, int B, int AHeight) {
     return PageOfLine(A, AHeight) == PageOfLine(B, AHeight);
 }
 
-void WrapLine(const QString& AText, int AWidth, const QString& AIndent, TComposedText& AOut, int AKind) {
+void WrapLine(const QString& AText, int AWidth, const QString& AIndent, TComposedText& AOut,
+              int AKind) {
     QString text = AText;
     int kind = AKind;
     for (;;) {
@@ -123,14 +134,17 @@ void ComposeCodeText(const TCodeInfo& ACode, int AWidth, int AHeight, QString& A
         ASelectedSubCode.clear();
         selected = true;
     }
-    const int kind = ACode.IsFinalCode() ? 3 : (!ACode.Get7CharDef() || !ACode.FSubCodeList.empty()) ? 2 : 5;
+    const int kind = ACode.IsFinalCode()                                     ? 3
+                     : (!ACode.Get7CharDef() || !ACode.FSubCodeList.empty()) ? 2
+                                                                             : 5;
     WrapLine(prefix + ACode.FDesc, AWidth, indent, AOut, kind);
 
     for (const auto& item : ACode.FItemList) {
         if (const auto* definition = dynamic_cast<const TSevenCharDef*>(item.get())) {
             const QString lead = IndentFor(ACode.FLevel + 1, true);
             for (const auto& entry : definition->FDefList)
-                WrapLine(lead + entry->FChar + QStringLiteral(" - ") + entry->FDesc, AWidth, lead, AOut, 4);
+                WrapLine(lead + entry->FChar + QStringLiteral(" - ") + entry->FDesc, AWidth, lead,
+                         AOut, 4);
         } else if (const auto* table = dynamic_cast<const TVisualImpairment*>(item.get())) {
             ComposeVisualImpairmentTable(*table, AOut);
         } else if (const auto* notes = dynamic_cast<const TNoteBase*>(item.get())) {
@@ -158,25 +172,34 @@ void ComposeCodeText(const TCodeInfo& ACode, int AWidth, int AHeight, QString& A
         ComposeCodeText(*child, AWidth, AHeight, ASelectedSubCode, ALine, AOut);
 }
 
-void ComposeChapterText(const TChapter& AChapter, TComposedText& AOut) { ComposeInfoText(AChapter.FInfo, 90, AOut); }
+void ComposeChapterText(const TChapter& AChapter, TComposedText& AOut) {
+    ComposeInfoText(AChapter.FInfo, 90, AOut);
+}
 
 void ComposeSectionText(const TSubChapter& ASection, int AWidth, TComposedText& AOut) {
     ComposeInfoText(ASection.FInfo, AWidth, AOut);
 }
 
 void ComposeVisualImpairmentTable(const TVisualImpairment& ATable, TComposedText& AOut) {
-    const QString blank17 = FillChars(17, QLatin1Char(' ')), blank35 = FillChars(35, QLatin1Char(' '));
-    const QString dash17 = FillChars(17, QLatin1Char('-')), dash34 = FillChars(34, QLatin1Char('-')),
+    const QString blank17 = FillChars(17, QLatin1Char(' ')),
+                  blank35 = FillChars(35, QLatin1Char(' '));
+    const QString dash17 = FillChars(17, QLatin1Char('-')),
+                  dash34 = FillChars(34, QLatin1Char('-')),
                   dash35 = FillChars(35, QLatin1Char('-'));
     const QString twoBlanks = QStringLiteral("  ");
-    const auto add = [&](const QString& ARow, int AKind) { WrapLine(ARow, 90, twoBlanks, AOut, AKind); };
+    const auto add = [&](const QString& ARow, int AKind) {
+        WrapLine(ARow, 90, twoBlanks, AOut, AKind);
+    };
 
     add(FillChars(90, QLatin1Char('-')), 0);
     add(Row({Centred(17, QStringLiteral("Category of")),
-             Centred(70, QStringLiteral("Visual acuity with best possible correction"))}), 1);
+             Centred(70, QStringLiteral("Visual acuity with best possible correction"))}),
+        1);
     add(Row({blank17, FillChars(70, QLatin1Char('-'))}), 0);
-    add(Row({Centred(17, QStringLiteral("visual impairment")), Centred(34, QStringLiteral("Maximum less than")),
-             Centred(35, QStringLiteral("Minimum equal to or better than"))}), 1);
+    add(Row({Centred(17, QStringLiteral("visual impairment")),
+             Centred(34, QStringLiteral("Maximum less than")),
+             Centred(35, QStringLiteral("Minimum equal to or better than"))}),
+        1);
     add(Row({dash17, dash34, dash35}), 0);
     const auto& categories = ATable.FVisCategoryList;
     for (std::size_t i = 0; i < categories.size(); ++i) {
@@ -187,12 +210,15 @@ void ComposeVisualImpairmentTable(const TVisualImpairment& ATable, TComposedText
         // The category's number stands in the first column of its first row; its other notations
         // of the same limits (decimal, feet) follow under the limits, the category cell open.
         const QString number = category.FValue > 0 ? QString::number(category.FValue) : QString();
-        add(Row({Centred(17, number), Centred(34, ranges[0]->FVisMax), Centred(35, ranges[0]->FVisMin)}), 0);
+        add(Row({Centred(17, number), Centred(34, ranges[0]->FVisMax),
+                 Centred(35, ranges[0]->FVisMin)}),
+            0);
         for (std::size_t r = 1; r < ranges.size(); ++r) {
             if (!ranges[r])
                 continue;
             add(Row({blank17, dash34, dash35}), 0);
-            add(Row({blank17, Centred(34, ranges[r]->FVisMax), Centred(35, ranges[r]->FVisMin)}), 0);
+            add(Row({blank17, Centred(34, ranges[r]->FVisMax), Centred(35, ranges[r]->FVisMin)}),
+                0);
         }
         if (i + 1 < categories.size())
             add(Row({dash17, dash34, dash35}), 0);

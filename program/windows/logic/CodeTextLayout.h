@@ -32,7 +32,8 @@ int PageOfLine(int ALine, int AHeight);
 // Appends AText as lines of at most AWidth characters, broken at the rightmost blank that fits;
 // continuation lines begin with AIndent and get the continuation kind of AKind. A word longer
 // than the width stays whole on an over-long line.
-void WrapLine(const QString& AText, int AWidth, const QString& AIndent, TComposedText& AOut, int AKind);
+void WrapLine(const QString& AText, int AWidth, const QString& AIndent, TComposedText& AOut,
+              int AKind);
 
 // A category (or any code) with its notes and sub-codes. ASelectedSubCode, when not empty,
 // names the sub-code to find; ALine receives its 1-based line (unchanged when not found). A

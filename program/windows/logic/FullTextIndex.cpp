@@ -51,7 +51,8 @@ int NoteConditionBits(const TNoteBase& ANote) {
 QStringList IndexWordsOf(const QString& AText) {
     QString buffer;
     QStringList words;
-    ForEachIndexWord(UpperForIndex(AText, buffer), [&](QStringView AWord) { words << AWord.toString(); });
+    ForEachIndexWord(UpperForIndex(AText, buffer),
+                     [&](QStringView AWord) { words << AWord.toString(); });
     return words;
 }
 
@@ -108,7 +109,8 @@ bool TFullTextIndex::LookUp(const QString& AForm, TFormWords& AWords) const {
     return faithful;
 }
 
-std::vector<std::uint32_t> TFullTextIndex::CandidatesOf(const TFormWords& AForm, int AConditions) const {
+std::vector<std::uint32_t> TFullTextIndex::CandidatesOf(const TFormWords& AForm,
+                                                        int AConditions) const {
     std::vector<std::uint32_t> positions;
     if (AForm.Unknown)
         return positions;

@@ -49,7 +49,7 @@ template <class TOnWord> void ForEachIndexWord(QStringView AText, TOnWord&& AOnW
 int NoteConditionBits(const TNoteBase& ANote);
 
 class TFullTextIndex {
-public:
+  public:
     // Indexes the categories of AChapters in tabular order. AChapters must not change while this
     // index is in use.
     explicit TFullTextIndex(const TOwningList<TChapter>& AChapters);
@@ -63,12 +63,13 @@ public:
     // one selected kind of text. A keyword without words narrows nothing. Nullopt when a keyword
     // holds a word the index cannot look up faithfully (letters outside ASCII that are not upper
     // case): the caller then tries every category.
-    std::optional<std::vector<std::uint32_t>> Candidates(const QStringList& AKeywords, int AConditions) const;
+    std::optional<std::vector<std::uint32_t>> Candidates(const QStringList& AKeywords,
+                                                         int AConditions) const;
 
     // The number of distinct words.
     std::uint32_t WordCount() const { return FWords.Size(); }
 
-private:
+  private:
     // The word numbers of one form of a keyword; Unknown when a word is not in the index.
     struct TFormWords {
         std::vector<std::uint32_t> Words;

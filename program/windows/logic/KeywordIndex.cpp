@@ -31,10 +31,10 @@ QStringView MatchFormOf(const QString& AKeyword, QString& ABuffer) {
 
 } // namespace
 
-TKeywordIndex::TKeywordIndex(const TOwningList<TChapter>& AChapters, const TCodeKeywordsList& AEntries,
-                             const TKeywordRefList& ADistinct) {
+TKeywordIndex::TKeywordIndex(const TOwningList<TChapter>& AChapters,
+                             const TCodeKeywordsList& AEntries, const TKeywordRefList& ADistinct) {
     QHash<QString, std::uint32_t> entryOfCode; // the first entry of a code, as FindCodeKeywords
-    TWordTable offered;                         // the keywords met so far, exactly as written
+    TWordTable offered;                        // the keywords met so far, exactly as written
     QString buffer;
     std::uint32_t order = 0;
     for (const auto& entry : AEntries) {
@@ -59,7 +59,8 @@ TKeywordIndex::TKeywordIndex(const TOwningList<TChapter>& AChapters, const TCode
             for (const auto& category : section->FCodeList) {
                 const auto position = static_cast<std::uint32_t>(FCategories.size());
                 FCategories.push_back(category.get());
-                if (const auto found = entryOfCode.constFind(category->FCode); found != entryOfCode.cend()) {
+                if (const auto found = entryOfCode.constFind(category->FCode);
+                    found != entryOfCode.cend()) {
                     FCategoriesOfEntry.Add(*found, position, 0);
                     FCategoriesWithEntry.push_back(position);
                 }
@@ -77,7 +78,8 @@ TKeywordIndex::TKeywordIndex(const TOwningList<TChapter>& AChapters, const TCode
     FDistinctSuggestions.Finish();
 }
 
-std::vector<std::uint32_t> TKeywordIndex::EntryNumbers(const QStringList& AUpperKeywords, bool& AAll) const {
+std::vector<std::uint32_t> TKeywordIndex::EntryNumbers(const QStringList& AUpperKeywords,
+                                                       bool& AAll) const {
     std::vector<std::span<const std::uint32_t>> lists;
     for (const QString& keyword : AUpperKeywords) {
         if (keyword.isEmpty())
@@ -132,6 +134,8 @@ int TKeywordIndex::RefCount(const QString& AUpperKey) const {
     return id == TWordTable::NotFound ? 0 : FDistinctCounts[id];
 }
 
-QStringList TKeywordIndex::KeywordsBeginning(const QString& APartial, TSuggestionSource ASource) const {
-    return (ASource == TSuggestionSource::EntryKeywords ? FEntrySuggestions : FDistinctSuggestions).Beginning(APartial);
+QStringList TKeywordIndex::KeywordsBeginning(const QString& APartial,
+                                             TSuggestionSource ASource) const {
+    return (ASource == TSuggestionSource::EntryKeywords ? FEntrySuggestions : FDistinctSuggestions)
+        .Beginning(APartial);
 }

@@ -24,7 +24,7 @@ QString KeywordMatchForm(const QString& AUpperText);
 enum class TSuggestionSource { EntryKeywords, DistinctKeywords };
 
 class TKeywordIndex {
-public:
+  public:
     TKeywordIndex(const TOwningList<TChapter>& AChapters, const TCodeKeywordsList& AEntries,
                   const TKeywordRefList& ADistinct);
 
@@ -44,17 +44,17 @@ public:
     // upper case once in the form met first in the source's order, sorted by upper case.
     QStringList KeywordsBeginning(const QString& APartial, TSuggestionSource ASource) const;
 
-private:
+  private:
     std::vector<std::uint32_t> EntryNumbers(const QStringList& AUpperKeywords, bool& AAll) const;
 
     std::vector<TCodeKeywords*> FEntries;
-    std::vector<TCodeInfo*> FCategories;          // tabular order
+    std::vector<TCodeInfo*> FCategories;             // tabular order
     std::vector<std::uint32_t> FCategoriesWithEntry; // ascending positions in FCategories
-    TWordTable FKeywords;                          // match forms of the entries' keywords
-    TPostingLists FEntriesOfKeyword;               // keyword -> entry numbers
-    TPostingLists FCategoriesOfEntry;              // entry -> category positions
-    TWordTable FDistinctKeys;                      // upper-case keys of the distinct keywords
-    std::vector<int> FDistinctCounts;              // by number in FDistinctKeys
+    TWordTable FKeywords;                            // match forms of the entries' keywords
+    TPostingLists FEntriesOfKeyword;                 // keyword -> entry numbers
+    TPostingLists FCategoriesOfEntry;                // entry -> category positions
+    TWordTable FDistinctKeys;                        // upper-case keys of the distinct keywords
+    std::vector<int> FDistinctCounts;                // by number in FDistinctKeys
     TSuggestionList FEntrySuggestions;
     TSuggestionList FDistinctSuggestions;
 };

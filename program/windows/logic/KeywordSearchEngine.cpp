@@ -91,14 +91,16 @@ bool OwnTextsContain(const TCodeInfo& ACode, const TFullTextWord& AKeyword, int 
     if ((AConditions & SearchDescription) && AKeyword.In(ACode.FDesc))
         return true;
     for (const auto& item : ACode.FItemList)
-        if (const auto* note = dynamic_cast<const TNoteBase*>(item.get()); note && NoteSelected(*note, AConditions))
+        if (const auto* note = dynamic_cast<const TNoteBase*>(item.get());
+            note && NoteSelected(*note, AConditions))
             for (const QString& line : note->FNoteList)
                 if (AKeyword.In(line))
                     return true;
     return false;
 }
 
-bool MatchFullTextWords(const TCodeInfo& ACode, const QList<TFullTextWord>& AKeywords, int AConditions) {
+bool MatchFullTextWords(const TCodeInfo& ACode, const QList<TFullTextWord>& AKeywords,
+                        int AConditions) {
     for (const TFullTextWord& keyword : AKeywords) {
         if (keyword.Word.isEmpty() || OwnTextsContain(ACode, keyword, AConditions))
             continue;
@@ -128,7 +130,9 @@ bool Settled(const TLoadState& AState) {
     return state != LoadRunning && state != LoadStopRequested;
 }
 
-bool IsVowel(QChar AChar) { return QStringLiteral("AEIOU").contains(AChar); }
+bool IsVowel(QChar AChar) {
+    return QStringLiteral("AEIOU").contains(AChar);
+}
 
 void AppendPlurals(QStringList& AOut, const QString& AFirst, const QString& ASecond, int ACount) {
     AOut << AFirst.toUpper();
@@ -170,9 +174,10 @@ namespace {
 
 // Whether the mode accepts ACategory: the one matching rule of both ways of searching.
 class TCategoryMatcher {
-public:
+  public:
     TCategoryMatcher(TSearchMode AMode, const QStringList& AKeywords, int AConditions)
-        : FMode(AMode), FKeywords(AKeywords), FWords(FullTextWords(AKeywords)), FConditions(AConditions) {}
+        : FMode(AMode), FKeywords(AKeywords), FWords(FullTextWords(AKeywords)),
+          FConditions(AConditions) {}
     bool Accepts(TCodeInfo& ACategory) const {
         switch (FMode) {
         case TSearchMode::All:
@@ -185,7 +190,7 @@ public:
         return false;
     }
 
-private:
+  private:
     TSearchMode FMode;
     const QStringList& FKeywords;
     QList<TFullTextWord> FWords;
@@ -193,14 +198,17 @@ private:
 };
 
 // The categories that may match, in tabular order, from a word index; nullopt without one.
-std::optional<std::vector<TCodeInfo*>> IndexedCandidates(const TOwningList<TChapter>& AChapters, TSearchMode AMode,
-                                                         const QStringList& AKeywords, int AConditions) {
+std::optional<std::vector<TCodeInfo*>> IndexedCandidates(const TOwningList<TChapter>& AChapters,
+                                                         TSearchMode AMode,
+                                                         const QStringList& AKeywords,
+                                                         int AConditions) {
     if (AMode == TSearchMode::Keywords) {
         if (const auto index = KeywordIndexFor(AChapters))
             return index->Categories(AKeywords);
     } else if (AMode == TSearchMode::FullText) {
         if (const auto index = FullTextIndexFor(AChapters)) {
-            const std::optional<std::vector<std::uint32_t>> positions = index->Candidates(AKeywords, AConditions);
+            const std::optional<std::vector<std::uint32_t>> positions =
+                index->Candidates(AKeywords, AConditions);
             if (!positions)
                 return std::nullopt;
             std::vector<TCodeInfo*> categories;
@@ -296,7 +304,8 @@ QStringList BuildKeywordVariants(const QStringList& AKeywords) {
             variants << d.chopped(2) + QStringLiteral("A");
         else if (endsWith("IX"))
             variants << d.chopped(2) + QStringLiteral("ICES");
-        else if (endsWith("CH") || endsWith("SH") || endsWith("S") || endsWith("X") || endsWith("O"))
+        else if (endsWith("CH") || endsWith("SH") || endsWith("S") || endsWith("X") ||
+                 endsWith("O"))
             variants << d + QStringLiteral("ES");
         else if (endsWith("Y") && d.size() >= 2 && !IsVowel(d[d.size() - 2]))
             variants << d.chopped(1) + QStringLiteral("IES");
@@ -333,7 +342,8 @@ QStringList CountedPieces(const QString& ARawText) {
 QString KeywordCountRow(const QString& ARawText) {
     QString row;
     for (const QString& piece : CountedPieces(ARawText))
-        row += QString::number(KeywordRefCount(piece.trimmed())).leftJustified(piece.size() + 1, QLatin1Char(' '));
+        row += QString::number(KeywordRefCount(piece.trimmed()))
+                   .leftJustified(piece.size() + 1, QLatin1Char(' '));
     return row;
 }
 
@@ -343,7 +353,9 @@ int CombinedKeywordCount(const QString& ARawText) {
         keyword = keyword.trimmed();
     if (!ChapterList || !Settled(TabularLoadState) || !Settled(KeywordLoadState))
         return -1;
-    return static_cast<int>(SearchCategories(*ChapterList, TSearchMode::Keywords, keywords, NoFullTextConditions).size());
+    return static_cast<int>(
+        SearchCategories(*ChapterList, TSearchMode::Keywords, keywords, NoFullTextConditions)
+            .size());
 }
 
 void SplitAtLastComma(const QString& AText, QString& ABefore, QString& APartial) {
@@ -402,7 +414,8 @@ void TKeywordSuggestions::FilterCodeKeywords() {
         }
     } else {
         FInputedKWs.clear();
-        if (listReplaced || FFiltedCodeKWs.size() != static_cast<qsizetype>(CodeKeywordsList->size())) {
+        if (listReplaced ||
+            FFiltedCodeKWs.size() != static_cast<qsizetype>(CodeKeywordsList->size())) {
             FFiltedCodeKWs.clear();
             for (const auto& entry : *CodeKeywordsList)
                 FFiltedCodeKWs << entry.get();
@@ -424,7 +437,8 @@ void TKeywordSuggestions::Collect(bool AFullText) {
     const auto index = CurrentKeywordIndex();
     if (AFullText) {
         if (index) {
-            FGotPromptList = index->KeywordsBeginning(FLastPromptKeyword, TSuggestionSource::DistinctKeywords);
+            FGotPromptList =
+                index->KeywordsBeginning(FLastPromptKeyword, TSuggestionSource::DistinctKeywords);
             return;
         }
         if (KeywordRefList)
@@ -434,7 +448,8 @@ void TKeywordSuggestions::Collect(bool AFullText) {
         FilterCodeKeywords();
         // Without earlier keywords every entry is left: the index has their keywords sorted.
         if (index && FInputedKWs.isEmpty()) {
-            FGotPromptList = index->KeywordsBeginning(FLastPromptKeyword, TSuggestionSource::EntryKeywords);
+            FGotPromptList =
+                index->KeywordsBeginning(FLastPromptKeyword, TSuggestionSource::EntryKeywords);
             return;
         }
         for (const TCodeKeywords* entry : FFiltedCodeKWs)
@@ -446,7 +461,8 @@ void TKeywordSuggestions::Collect(bool AFullText) {
 }
 
 int TKeywordSuggestions::Pages() const {
-    return std::max<int>(1, static_cast<int>((FGotPromptList.size() + CellsPerPage - 1) / CellsPerPage));
+    return std::max<int>(
+        1, static_cast<int>((FGotPromptList.size() + CellsPerPage - 1) / CellsPerPage));
 }
 
 bool TKeywordSuggestions::ShowPage(int APage) {

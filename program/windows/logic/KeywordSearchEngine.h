@@ -99,7 +99,7 @@ QString TextAfterChoosing(const QString& AText, const QString& ASuggestion);
 
 // The suggestions offered for the partial keyword being typed, a page of 40 at a time.
 class TKeywordSuggestions {
-public:
+  public:
     static constexpr int CellsPerPage = 40;
     static constexpr int Columns = 4;
 
@@ -121,7 +121,7 @@ public:
     const QList<TCodeKeywords*>& Filtered() const { return FFiltedCodeKWs; }
     int FilterRuns() const { return FFilterRuns; }
 
-private:
+  private:
     void FilterCodeKeywords();
     void Collect(bool AFullText);
 

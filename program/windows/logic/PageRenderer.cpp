@@ -76,6 +76,7 @@ TRenderedPage RenderPage(const QStringList& ALines, const QString& AKinds, int A
         }
     }
     page.Runs << TColourRun{0, page.Text.size(), kTextGrey};
-    page.Runs << black << codes << HighlightWords(page.Text, ATypeWords, kTypeWordPurple) << keywords;
+    page.Runs << black << codes << HighlightWords(page.Text, ATypeWords, kTypeWordPurple)
+              << keywords;
     return page;
 }

@@ -27,11 +27,11 @@ struct TColourRun {
 };
 
 struct TRenderedPage {
-    QString Text;                // the page's lines, each followed by a line feed
-    QList<TColourRun> Runs;      // grey base, black lines, code tokens, type words, keywords
+    QString Text;                 // the page's lines, each followed by a line feed
+    QList<TColourRun> Runs;       // grey base, black lines, code tokens, type words, keywords
     qsizetype SelectedStart = -1; // the selected code token to underline, or -1
     qsizetype SelectedLength = 0;
-    int OriginalLine = 0;        // anchor lines up to and including the page's first line
+    int OriginalLine = 0; // anchor lines up to and including the page's first line
 };
 
 // Renders page APage (from 1) of ALines with AHeight lines per page. ASelectedCode is compared

@@ -39,7 +39,8 @@ std::optional<TKeywordStamp> StableKeywords() {
     const int state = ReadState(KeywordLoadState);
     if ((state != LoadDone && state != LoadFailed) || !CodeKeywordsList || !KeywordRefList)
         return std::nullopt;
-    return TKeywordStamp{CodeKeywordsGeneration(), state, CodeKeywordsList->size(), KeywordRefList->size()};
+    return TKeywordStamp{CodeKeywordsGeneration(), state, CodeKeywordsList->size(),
+                         KeywordRefList->size()};
 }
 
 std::atomic<bool> gUseIndexes{true};
@@ -68,7 +69,8 @@ std::shared_ptr<const TKeywordIndex> KeywordIndexFor(const TOwningList<TChapter>
     std::lock_guard lock(gMutex);
     if (gKeyword.Index && gKeyword.Tabular == *tabular && gKeyword.Keywords == *keywords)
         return gKeyword.Index;
-    auto index = std::make_shared<const TKeywordIndex>(AChapters, *CodeKeywordsList, *KeywordRefList);
+    auto index =
+        std::make_shared<const TKeywordIndex>(AChapters, *CodeKeywordsList, *KeywordRefList);
     // A load that began meanwhile may have changed what the index was built from.
     if (StableTabular(AChapters) != tabular || StableKeywords() != keywords)
         return nullptr;
@@ -96,7 +98,9 @@ std::shared_ptr<const TKeywordIndex> CurrentKeywordIndex() {
     return ChapterList ? KeywordIndexFor(*ChapterList) : nullptr;
 }
 
-void UseSearchIndexes(bool AUse) { gUseIndexes.store(AUse, std::memory_order_relaxed); }
+void UseSearchIndexes(bool AUse) {
+    gUseIndexes.store(AUse, std::memory_order_relaxed);
+}
 
 void ForgetSearchIndexes() {
     std::lock_guard lock(gMutex);

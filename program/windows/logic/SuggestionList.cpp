@@ -22,8 +22,13 @@ QStringView TSuggestionList::FormOf(const TItem& AItem) const {
 }
 
 void TSuggestionList::Add(const QString& AKeyword, std::uint32_t AOrder) {
-    TItem item{0, 0, static_cast<std::uint32_t>(FForms.size()), static_cast<std::uint32_t>(AKeyword.size()), AOrder,
-               true, &AKeyword};
+    TItem item{0,
+               0,
+               static_cast<std::uint32_t>(FForms.size()),
+               static_cast<std::uint32_t>(AKeyword.size()),
+               AOrder,
+               true,
+               &AKeyword};
     for (qsizetype i = 0; i < AKeyword.size(); ++i) {
         item.Ascii = item.Ascii && AKeyword[i].unicode() < 0x80;
         const char16_t c = SuggestionChar(AKeyword[i].unicode());
@@ -59,9 +64,10 @@ void TSuggestionList::Finish() {
 
 QStringList TSuggestionList::Beginning(const QString& APartial) const {
     const QString partial = SuggestionForm(APartial);
-    auto at = std::lower_bound(FItems.begin(), FItems.end(), partial, [this](const TItem& AItem, const QString& AForm) {
-        return FormOf(AItem).compare(AForm) < 0;
-    });
+    auto at = std::lower_bound(FItems.begin(), FItems.end(), partial,
+                               [this](const TItem& AItem, const QString& AForm) {
+                                   return FormOf(AItem).compare(AForm) < 0;
+                               });
     std::vector<const TItem*> matches;
     for (; at != FItems.end() && FormOf(*at).startsWith(partial); ++at)
         matches.push_back(&*at);

@@ -15,7 +15,7 @@
 QString SuggestionForm(const QString& AText);
 
 class TSuggestionList {
-public:
+  public:
     // Adds AKeyword, first met at AOrder. The text is kept by address: it must stay where it is,
     // unchanged, while the list is used.
     void Add(const QString& AKeyword, std::uint32_t AOrder);
@@ -26,7 +26,7 @@ public:
     // blank and "-" alike), each upper case once in the form met first, sorted by upper case.
     QStringList Beginning(const QString& APartial) const;
 
-private:
+  private:
     // Leads: a text's first four UTF-16 units packed into a number, the first highest, missing
     // ones 0. Leads order as their texts do, or tie, so most comparisons need no text.
     struct TItem {

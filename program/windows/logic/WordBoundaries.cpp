@@ -2,8 +2,16 @@
 
 bool MayStandBeforeWord(QChar AChar) {
     switch (AChar.unicode()) {
-    case u'\t': case u'\n': case u' ': case u'"': case u'\'': case u'(': case u',': case u'-':
-    case u'[': case u'{':
+    case u'\t':
+    case u'\n':
+    case u' ':
+    case u'"':
+    case u'\'':
+    case u'(':
+    case u',':
+    case u'-':
+    case u'[':
+    case u'{':
         return true;
     }
     return false;
@@ -11,8 +19,17 @@ bool MayStandBeforeWord(QChar AChar) {
 
 bool MayStandAfterWord(QChar AChar) {
     switch (AChar.unicode()) {
-    case u'\t': case u'\n': case u'\r': case u' ': case u'"': case u'\'': case u')': case u',':
-    case u'-': case u']': case u'}':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+    case u' ':
+    case u'"':
+    case u'\'':
+    case u')':
+    case u',':
+    case u'-':
+    case u']':
+    case u'}':
         return true;
     }
     return false;
@@ -34,13 +51,14 @@ bool ContainsWord(const QString& AWord, const QString& AText, Qt::CaseSensitivit
     return false;
 }
 
-void FindWordPositions(const QString& ALine, const QStringList& AWords, QList<qsizetype>& APositions,
-                       QList<qsizetype>& ALengths) {
+void FindWordPositions(const QString& ALine, const QStringList& AWords,
+                       QList<qsizetype>& APositions, QList<qsizetype>& ALengths) {
     const QString upper = ALine.toUpper();
     for (const QString& word : AWords) {
         if (word.isEmpty())
             continue;
-        for (qsizetype at = upper.indexOf(word); at >= 0; at = upper.indexOf(word, at + word.size()))
+        for (qsizetype at = upper.indexOf(word); at >= 0;
+             at = upper.indexOf(word, at + word.size()))
             if (IsWholeWordAt(upper, at, word.size())) {
                 APositions << at;
                 ALengths << word.size();

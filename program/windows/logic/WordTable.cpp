@@ -109,7 +109,8 @@ void TPostingLists::Finish(std::uint32_t AWordCount) {
 std::span<const std::uint32_t> TPostingLists::Of(std::uint32_t AWord) const {
     if (AWord + 1 >= FOffsets.size())
         return {};
-    return std::span<const std::uint32_t>(FItems.data() + FOffsets[AWord], FOffsets[AWord + 1] - FOffsets[AWord]);
+    return std::span<const std::uint32_t>(FItems.data() + FOffsets[AWord],
+                                          FOffsets[AWord + 1] - FOffsets[AWord]);
 }
 
 // ---- set operations --------------------------------------------------------------------------
@@ -129,7 +130,9 @@ std::size_t Gallop(std::span<const std::uint32_t> AList, std::size_t AFrom, std:
     return static_cast<std::size_t>(
         std::lower_bound(AList.begin() + static_cast<std::ptrdiff_t>(low),
                          AList.begin() + static_cast<std::ptrdiff_t>(high), ANumber,
-                         [](std::uint32_t AItem, std::uint32_t AValue) { return TPostingLists::NumberOf(AItem) < AValue; }) -
+                         [](std::uint32_t AItem, std::uint32_t AValue) {
+                             return TPostingLists::NumberOf(AItem) < AValue;
+                         }) -
         AList.begin());
 }
 
@@ -139,7 +142,8 @@ std::vector<std::uint32_t> IntersectPostings(std::vector<std::span<const std::ui
     std::vector<std::uint32_t> result;
     if (ALists.empty())
         return result;
-    std::sort(ALists.begin(), ALists.end(), [](const auto& A, const auto& B) { return A.size() < B.size(); });
+    std::sort(ALists.begin(), ALists.end(),
+              [](const auto& A, const auto& B) { return A.size() < B.size(); });
     std::vector<std::size_t> at(ALists.size(), 0);
     for (const std::uint32_t item : ALists[0]) {
         const std::uint32_t number = TPostingLists::NumberOf(item);
@@ -147,7 +151,8 @@ std::vector<std::uint32_t> IntersectPostings(std::vector<std::span<const std::ui
         bool everywhere = true;
         for (std::size_t list = 1; list < ALists.size() && everywhere; ++list) {
             at[list] = Gallop(ALists[list], at[list], number);
-            everywhere = at[list] < ALists[list].size() && TPostingLists::NumberOf(ALists[list][at[list]]) == number;
+            everywhere = at[list] < ALists[list].size() &&
+                         TPostingLists::NumberOf(ALists[list][at[list]]) == number;
             if (everywhere)
                 bits &= TPostingLists::BitsOf(ALists[list][at[list]]);
         }
@@ -157,14 +162,16 @@ std::vector<std::uint32_t> IntersectPostings(std::vector<std::span<const std::ui
     return result;
 }
 
-std::vector<std::uint32_t> UniteNumbers(const std::vector<std::uint32_t>& A, const std::vector<std::uint32_t>& B) {
+std::vector<std::uint32_t> UniteNumbers(const std::vector<std::uint32_t>& A,
+                                        const std::vector<std::uint32_t>& B) {
     std::vector<std::uint32_t> result;
     result.reserve(A.size() + B.size());
     std::set_union(A.begin(), A.end(), B.begin(), B.end(), std::back_inserter(result));
     return result;
 }
 
-std::vector<std::uint32_t> IntersectNumbers(const std::vector<std::uint32_t>& A, const std::vector<std::uint32_t>& B) {
+std::vector<std::uint32_t> IntersectNumbers(const std::vector<std::uint32_t>& A,
+                                            const std::vector<std::uint32_t>& B) {
     std::vector<std::uint32_t> result;
     std::set_intersection(A.begin(), A.end(), B.begin(), B.end(), std::back_inserter(result));
     return result;

@@ -13,7 +13,7 @@
 // costs little more than their characters; a word is found by hashing, without building a
 // QString.
 class TWordTable {
-public:
+  public:
     static constexpr std::uint32_t NotFound = ~std::uint32_t{0};
 
     // The number of AWord, adding it when it is new.
@@ -25,7 +25,7 @@ public:
     // Gives back the room kept for further words once the table is complete.
     void Squeeze();
 
-private:
+  private:
     std::size_t SlotOf(QStringView AWord, std::size_t AHash) const;
     void Grow();
 
@@ -39,7 +39,7 @@ private:
 // kinds of text hold the word). Built by Add calls whose numbers never decrease; Finish packs the
 // lists into one array.
 class TPostingLists {
-public:
+  public:
     static constexpr int BitCount = 8;
     static std::uint32_t NumberOf(std::uint32_t AItem) { return AItem >> BitCount; }
     static std::uint32_t BitsOf(std::uint32_t AItem) { return AItem & ((1u << BitCount) - 1); }
@@ -52,7 +52,7 @@ public:
     // The list of AWord: items of NumberOf and BitsOf, ascending by number.
     std::span<const std::uint32_t> Of(std::uint32_t AWord) const;
 
-private:
+  private:
     struct TPending {
         std::uint32_t Word;
         std::uint32_t Item;
@@ -69,6 +69,8 @@ private:
 std::vector<std::uint32_t> IntersectPostings(std::vector<std::span<const std::uint32_t>> ALists);
 
 // The ascending union of two ascending lists of numbers.
-std::vector<std::uint32_t> UniteNumbers(const std::vector<std::uint32_t>& A, const std::vector<std::uint32_t>& B);
+std::vector<std::uint32_t> UniteNumbers(const std::vector<std::uint32_t>& A,
+                                        const std::vector<std::uint32_t>& B);
 // The ascending intersection of two ascending lists of numbers.
-std::vector<std::uint32_t> IntersectNumbers(const std::vector<std::uint32_t>& A, const std::vector<std::uint32_t>& B);
+std::vector<std::uint32_t> IntersectNumbers(const std::vector<std::uint32_t>& A,
+                                            const std::vector<std::uint32_t>& B);

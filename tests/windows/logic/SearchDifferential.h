@@ -49,7 +49,9 @@ inline QString Bare(const QString& AWord) {
     return AWord.mid(begin, end - begin);
 }
 
-inline QStringList WordsOf(const QString& AText) { return AText.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+inline QStringList WordsOf(const QString& AText) {
+    return AText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 // The first note line below ACode or any of its descendants, of a kind the full text searches.
 inline QString FirstNoteLine(const TCodeInfo& ACode) {
@@ -80,7 +82,8 @@ inline void AddWordTexts(std::vector<QString>& ATexts, const QString& AWord) {
 // The queries for the lists loaded now: texts from every AStep-th category and keyword entry,
 // each searched by keywords and in full text with one condition set (they take turns), and the
 // first AEveryConditionTexts texts from categories with every condition set 1..127.
-inline std::vector<TDifferentialQuery> DifferentialQueries(std::size_t AStep, int AEveryConditionTexts) {
+inline std::vector<TDifferentialQuery> DifferentialQueries(std::size_t AStep,
+                                                           int AEveryConditionTexts) {
     using namespace differential;
     std::vector<QString> texts;
     std::vector<QString> richTexts; // searched with every condition set
@@ -99,7 +102,8 @@ inline std::vector<TDifferentialQuery> DifferentialQueries(std::size_t AStep, in
         if (words.size() >= 2) {
             const QString phrase = Bare(words[0]) + QLatin1Char(' ') + Bare(words[1]);
             AddWordTexts(texts, phrase);
-            texts.push_back(QLatin1Char('"') + words[0] + QStringLiteral(", ") + words[1] + QLatin1Char('"'));
+            texts.push_back(QLatin1Char('"') + words[0] + QStringLiteral(", ") + words[1] +
+                            QLatin1Char('"'));
         }
         // A word of a child with one of the category's own: matched through the child or not.
         if (!category.FSubCodeList.empty()) {
@@ -121,18 +125,43 @@ inline std::vector<TDifferentialQuery> DifferentialQueries(std::size_t AStep, in
         texts.push_back(keywords.first().toLower());
         texts.push_back(QString(keywords.last()).replace(QLatin1Char(' '), QLatin1Char('-')));
         texts.push_back(keywords.first() + QStringLiteral(", ") + keywords.last());
-        texts.push_back(keywords.first() + QStringLiteral(", ") + keywords.last() + QStringLiteral(", nosuchword"));
+        texts.push_back(keywords.first() + QStringLiteral(", ") + keywords.last() +
+                        QStringLiteral(", nosuchword"));
     }
-    for (const char* special : {"", ",", " , , ", "-", "\"\"", "\"a,b\"", "x-ray", "x ray", "xray", "pain.",
-                                "(pain)", "a-b-c", "r10.-", "of", "and, the", "left, right", "due to", "due-to",
-                                "stra\xc3\x9f" "e", "STRASSE", "s\xc3\xa9zary", "S\xc3\x89ZARY"})
+    for (const char* special : {"",
+                                ",",
+                                " , , ",
+                                "-",
+                                "\"\"",
+                                "\"a,b\"",
+                                "x-ray",
+                                "x ray",
+                                "xray",
+                                "pain.",
+                                "(pain)",
+                                "a-b-c",
+                                "r10.-",
+                                "of",
+                                "and, the",
+                                "left, right",
+                                "due to",
+                                "due-to",
+                                "stra\xc3\x9f"
+                                "e",
+                                "STRASSE",
+                                "s\xc3\xa9zary",
+                                "S\xc3\x89ZARY"})
         texts.push_back(QString::fromUtf8(special));
 
     std::vector<TDifferentialQuery> queries;
     std::set<std::pair<QString, int>> seen;
-    const int turns[] = {SearchDescription, AllFullTextConditions, SearchInclusion | SearchIncludes,
-                         SearchExcludes1 | SearchExcludes2, SearchCodeFirst | SearchCodeAlso,
-                         SearchDescription | SearchExcludes1, SearchIncludes};
+    const int turns[] = {SearchDescription,
+                         AllFullTextConditions,
+                         SearchInclusion | SearchIncludes,
+                         SearchExcludes1 | SearchExcludes2,
+                         SearchCodeFirst | SearchCodeAlso,
+                         SearchDescription | SearchExcludes1,
+                         SearchIncludes};
     const auto add = [&](const QString& AText, bool AFullText, int AConditions) {
         if (!seen.insert({AText, AFullText ? AConditions : -1}).second)
             return;
@@ -166,13 +195,16 @@ inline TDifferentialOutcome RunDifferential(const std::vector<TDifferentialQuery
     TDifferentialOutcome outcome;
     for (const TDifferentialQuery& query : AQueries) {
         const QStringList keywords = SearchKeywordsOf(query.Text.trimmed());
-        const QList<TCodeInfo*> indexed = SearchCategories(*ChapterList, query.Mode, keywords, query.Conditions);
-        const QList<TCodeInfo*> scanned = SearchCategoriesByScan(*ChapterList, query.Mode, keywords, query.Conditions);
+        const QList<TCodeInfo*> indexed =
+            SearchCategories(*ChapterList, query.Mode, keywords, query.Conditions);
+        const QList<TCodeInfo*> scanned =
+            SearchCategoriesByScan(*ChapterList, query.Mode, keywords, query.Conditions);
         ++outcome.Queries;
         if (!scanned.isEmpty())
             ++outcome.WithResults;
         if (indexed != scanned)
-            outcome.Differences << QStringLiteral("\"%1\" mode %2 conditions %3: indexed [%4], scanned [%5]")
+            outcome.Differences << QStringLiteral(
+                                       "\"%1\" mode %2 conditions %3: indexed [%4], scanned [%5]")
                                        .arg(query.Text)
                                        .arg(static_cast<int>(query.Mode))
                                        .arg(query.Conditions)
@@ -193,7 +225,8 @@ inline QStringList SuggestionTexts(std::size_t AStep) {
                 continue;
             for (qsizetype length = 1; length <= 3 && length <= keyword.size(); ++length) {
                 const QString partial = keyword.left(length);
-                texts << partial << partial.toLower() << QString(partial).replace(QLatin1Char(' '), QLatin1Char('-'));
+                texts << partial << partial.toLower()
+                      << QString(partial).replace(QLatin1Char(' '), QLatin1Char('-'));
                 texts << keywords.first() + QStringLiteral(", ") + partial;
                 texts << QStringLiteral("gas, ") + partial;
             }
@@ -233,7 +266,8 @@ inline QStringList KeywordBoxDifferences(const QStringList& ATexts) {
                 differences << QStringLiteral("\"%1\" full text %2: indexed [%3], scanned [%4]")
                                    .arg(text)
                                    .arg(fullText)
-                                   .arg(indexed.Found().join(QLatin1Char('|')), scanned.Found().join(QLatin1Char('|')));
+                                   .arg(indexed.Found().join(QLatin1Char('|')),
+                                        scanned.Found().join(QLatin1Char('|')));
         }
     return differences;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 class CodeNavigation : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         TMessageRecorder quiet;
         ASSERT_TRUE(LoadTabularFromFile(QStringLiteral(TABULON_SAMPLE_DIR "/tabular.xml")));
@@ -23,7 +23,9 @@ protected:
     }
 };
 
-QString CodeOf(const TVisitItem& AItem) { return std::get<TCodeInfo*>(AItem.FObject)->FCode; }
+QString CodeOf(const TVisitItem& AItem) {
+    return std::get<TCodeInfo*>(AItem.FObject)->FCode;
+}
 
 TEST_F(CodeNavigation, BackAndReviewAlternate) {
     TVisitHistory history;
@@ -66,12 +68,13 @@ TEST_F(CodeNavigation, StepsAcrossSectionsAndChapters) {
         {"A00", false, "A01"}, {"A02", false, "H54"}, // last of a chapter: first of the next
         {"S06", false, "T07"},                        // last of a section: first of the next
         {"T07", false, ""},                           // the very last: nothing
-        {"A01", true, "A00"},  {"H54", true, "A02"},  {"T07", true, "S06"},
-        {"A00", true, ""},                            // the very first: nothing
+        {"A01", true, "A00"},  {"H54", true, "A02"},
+        {"T07", true, "S06"},  {"A00", true, ""}, // the very first: nothing
     };
     for (const auto& [from, backward, to] : cases) {
         const TCodeInfo* next = StepCategory(*ChapterList, *Category(from), backward);
-        EXPECT_EQ(next ? next->FCode : QString(), QLatin1String(to)) << from << (backward ? " back" : " forward");
+        EXPECT_EQ(next ? next->FCode : QString(), QLatin1String(to))
+            << from << (backward ? " back" : " forward");
     }
     // A code below a category is not in its section's list: no step.
     EXPECT_EQ(StepCategory(*ChapterList, *FindCode(QStringLiteral("A00.0")), false), nullptr);

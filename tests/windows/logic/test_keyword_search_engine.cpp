@@ -28,7 +28,7 @@ const char* kTabular = R"(
 </section></chapter>)";
 
 class KeywordSearch : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         TMessageRecorder quiet;
         PutDataSet(TDataSet::Tabular, TabularDocument(kTabular));
@@ -55,7 +55,8 @@ protected:
             codes << code->FCode;
         return codes;
     }
-    static QStringList Search(TSearchMode AMode, const QString& AText, int AConditions = SearchDescription) {
+    static QStringList Search(TSearchMode AMode, const QString& AText,
+                              int AConditions = SearchDescription) {
         QStringList keywords = SplitKeywords(AText.toUpper());
         return Codes(SearchCategories(*ChapterList, AMode, keywords, AConditions));
     }
@@ -75,14 +76,19 @@ TEST(SplitKeywords, OnlyCommasSplitAndQuotesHoldCommas) {
 }
 
 TEST_F(KeywordSearch, KeywordModeNeedsEveryKeywordAmongTheCategorysKeywords) {
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas, Abdomen")), QStringList{QStringLiteral("R10")});
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("GAS,ABDOMEN")), QStringList{QStringLiteral("R10")});
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas, Abdomen")),
+              QStringList{QStringLiteral("R10")});
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("GAS,ABDOMEN")),
+              QStringList{QStringLiteral("R10")});
     EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")),
               (QStringList{QStringLiteral("R10"), QStringLiteral("R14")}));
     // abdomen is not Abdominal; osteo-myelitis is Osteo Myelitis; a trailing comma is ignored.
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("abdominal")), QStringList{QStringLiteral("R14")});
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("osteo-myelitis")), QStringList{QStringLiteral("R10")});
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas,")), Search(TSearchMode::Keywords, QStringLiteral("gas")));
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("abdominal")),
+              QStringList{QStringLiteral("R14")});
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("osteo-myelitis")),
+              QStringList{QStringLiteral("R10")});
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas,")),
+              Search(TSearchMode::Keywords, QStringLiteral("gas")));
     EXPECT_EQ(Search(TSearchMode::All, QString()).size(), 4);
 }
 
@@ -91,15 +97,15 @@ TEST_F(KeywordSearch, KeywordModeCases) {
         const char* Text;
         QStringList Codes;
     } cases[] = {
-        {"due to", {QStringLiteral("R16")}},            // a keyword of two words
-        {"due-to", {QStringLiteral("R16")}},            // a hyphen reads as a blank
+        {"due to", {QStringLiteral("R16")}}, // a keyword of two words
+        {"due-to", {QStringLiteral("R16")}}, // a hyphen reads as a blank
         {"Osteo Myelitis", {QStringLiteral("R10")}},
-        {"myelitis", {}},                               // a part of a keyword is not the keyword
-        {"abdomen", {QStringLiteral("R10")}},           // not R14's Abdominal
-        {"abdomen, abdomen", {QStringLiteral("R10")}},  // one keyword may satisfy several
-        {"pain, gas", {QStringLiteral("R10")}},         // order does not matter
+        {"myelitis", {}},                              // a part of a keyword is not the keyword
+        {"abdomen", {QStringLiteral("R10")}},          // not R14's Abdominal
+        {"abdomen, abdomen", {QStringLiteral("R10")}}, // one keyword may satisfy several
+        {"pain, gas", {QStringLiteral("R10")}},        // order does not matter
         {",,gas,,", {QStringLiteral("R10"), QStringLiteral("R14")}}, // empty pieces are satisfied
-        {"\"gas\"", {QStringLiteral("R10"), QStringLiteral("R14")}},  // quotes are no part of it
+        {"\"gas\"", {QStringLiteral("R10"), QStringLiteral("R14")}}, // quotes are no part of it
         {"gas, nothing", {}},
     };
     for (const auto& c : cases)
@@ -142,7 +148,8 @@ TEST_F(KeywordSearch, SameResultsCountsAndVariantsWhateverTheCaseAndBlanks) {
 
 TEST_F(KeywordSearch, KeywordCountsAndPluralLookUp) {
     const std::pair<const char*, int> counts[] = {
-        {"GAS", 2}, {"PAIN", 2}, {"DUE TO", 1}, {"OSTEO MYELITIS", 1}, {"gas", 0}, {"GAS ", 0}, {"GA", 0},
+        {"GAS", 2}, {"PAIN", 2}, {"DUE TO", 1}, {"OSTEO MYELITIS", 1},
+        {"gas", 0}, {"GAS ", 0}, {"GA", 0},
     };
     for (const auto& [keyword, count] : counts)
         EXPECT_EQ(KeywordRefCount(QLatin1String(keyword)), count) << keyword;
@@ -152,7 +159,8 @@ TEST_F(KeywordSearch, KeywordCountsAndPluralLookUp) {
     EXPECT_EQ(FindSpecialPlural(QStringLiteral("penny"), first, second), 2);
     EXPECT_EQ(second, QStringLiteral("pennies"));
     EXPECT_EQ(FindSpecialPlural(QStringLiteral("FOOT"), first, second), 0); // case-sensitive
-    EXPECT_EQ(FindSpecialPlural(QStringLiteral("feet"), first, second), 0); // singular to plural only
+    EXPECT_EQ(FindSpecialPlural(QStringLiteral("feet"), first, second),
+              0); // singular to plural only
 }
 
 TEST_F(KeywordSearch, NothingIsReadFromAKeywordFileBeingLoaded) {
@@ -162,7 +170,8 @@ TEST_F(KeywordSearch, NothingIsReadFromAKeywordFileBeingLoaded) {
     EXPECT_TRUE(Search(TSearchMode::Keywords, QStringLiteral("gas")).isEmpty());
     EXPECT_EQ(KeywordRefCount(QStringLiteral("GAS")), 0);
     EXPECT_EQ(CombinedKeywordCount(QStringLiteral("gas")), -1);
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("pain")), QStringList{QStringLiteral("R10")});
+    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("pain")),
+              QStringList{QStringLiteral("R10")});
     WriteState(KeywordLoadState, LoadDone);
     WriteState(TabularLoadState, LoadRunning);
     EXPECT_EQ(CombinedKeywordCount(QStringLiteral("gas")), -1);
@@ -172,41 +181,48 @@ TEST_F(KeywordSearch, NothingIsReadFromAKeywordFileBeingLoaded) {
 
 TEST_F(KeywordSearch, FullTextMatchesWholeWordsInTheSelectedTexts) {
     // "pain" followed by a comma counts; "Painful" and "pain." do not.
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("pain")), QStringList{QStringLiteral("R10")});
+    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("pain")),
+              QStringList{QStringLiteral("R10")});
     // With the inclusion terms R14 matches through its own note.
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("pain"), SearchDescription | SearchInclusion),
-              (QStringList{QStringLiteral("R10"), QStringLiteral("R14")}));
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("abdomen"), SearchExcludes1), QStringList{QStringLiteral("R14")});
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("x-ray")), QStringList{QStringLiteral("R15")});
+    EXPECT_EQ(
+        Search(TSearchMode::FullText, QStringLiteral("pain"), SearchDescription | SearchInclusion),
+        (QStringList{QStringLiteral("R10"), QStringLiteral("R14")}));
+    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("abdomen"), SearchExcludes1),
+              QStringList{QStringLiteral("R14")});
+    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("x-ray")),
+              QStringList{QStringLiteral("R15")});
     // Both keywords in one child's description: listed. Spread over two children: not.
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("abdominal, gas")), QStringList{QStringLiteral("R10")});
+    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("abdominal, gas")),
+              QStringList{QStringLiteral("R10")});
     EXPECT_TRUE(Search(TSearchMode::FullText, QStringLiteral("gas, abdomen")).isEmpty());
     EXPECT_EQ(Search(TSearchMode::FullText, QString(), SearchDescription).size(), 4);
 }
 
 TEST(ContainsKeyword, EqualOnceUpperCasedWithBlanksAndHyphensAlike) {
     TCodeKeywords entry;
-    entry.FKeywords = {QStringLiteral("Osteo Myelitis"), QStringLiteral("S\u00e9zary"), QStringLiteral("Stra\u00dfe"),
-                       QStringLiteral("Due To"), QStringLiteral("X-Ray")};
+    entry.FKeywords = {QStringLiteral("Osteo Myelitis"), QStringLiteral("S\u00e9zary"),
+                       QStringLiteral("Stra\u00dfe"), QStringLiteral("Due To"),
+                       QStringLiteral("X-Ray")};
     const std::pair<QString, bool> cases[] = {
         {QStringLiteral("OSTEO MYELITIS"), true},
         {QStringLiteral("OSTEO-MYELITIS"), true},
-        {QStringLiteral("OSTEO"), false},            // a part of a keyword
+        {QStringLiteral("OSTEO"), false}, // a part of a keyword
         {QStringLiteral("OSTEO MYELITISX"), false},
-        {QStringLiteral("S\u00c9ZARY"), true},        // accented letters upper-cased too
+        {QStringLiteral("S\u00c9ZARY"), true}, // accented letters upper-cased too
         {QStringLiteral("SEZARY"), false},
-        {QStringLiteral("STRASSE"), true},           // a keyword whose upper case is longer
+        {QStringLiteral("STRASSE"), true}, // a keyword whose upper case is longer
         {QStringLiteral("STRA\u00dfE"), false},
         {QStringLiteral("DUE TO"), true},
         {QStringLiteral("DUE TO "), false},
         {QStringLiteral("X RAY"), true},
         {QStringLiteral("XRAY"), false},
-        {QStringLiteral("Due To"), false},            // the text is expected in upper case
+        {QStringLiteral("Due To"), false}, // the text is expected in upper case
     };
     for (const auto& [text, found] : cases)
         EXPECT_EQ(ContainsKeyword(&entry, text), found) << text.toStdString();
     EXPECT_FALSE(ContainsKeyword(nullptr, QStringLiteral("DUE TO")));
-    EXPECT_TRUE(MatchKeywords(&entry, {QStringLiteral("X-RAY"), QString(), QStringLiteral("STRASSE")}));
+    EXPECT_TRUE(
+        MatchKeywords(&entry, {QStringLiteral("X-RAY"), QString(), QStringLiteral("STRASSE")}));
     EXPECT_FALSE(MatchKeywords(&entry, {QStringLiteral("X-RAY"), QStringLiteral("RAY")}));
     EXPECT_FALSE(MatchKeywords(static_cast<const TCodeKeywords*>(nullptr), {}));
 }
@@ -217,7 +233,8 @@ TEST(MatchFullText, CaseBlindInAsciiAndAccentedTexts) {
     TCodeInfo code(nullptr, nullptr, 1);
     code.FDesc = QStringLiteral("S\u00e9zary disease, x-Ray finding");
     auto note = std::make_unique<TExcludes2>();
-    note->FNoteList = {QStringLiteral("abdominal pain (r10.-)"), QStringLiteral("Stra\u00dfe pain.")};
+    note->FNoteList = {QStringLiteral("abdominal pain (r10.-)"),
+                       QStringLiteral("Stra\u00dfe pain.")};
     code.FItemList.push_back(std::move(note));
     const struct {
         const char* Words;
@@ -226,25 +243,29 @@ TEST(MatchFullText, CaseBlindInAsciiAndAccentedTexts) {
     } cases[] = {
         {"S\u00c9ZARY", SearchDescription, true},
         {"SEZARY", SearchDescription, false},
-        {"DISEASE", SearchDescription, true},         // an ASCII word in an accented text
+        {"DISEASE", SearchDescription, true}, // an ASCII word in an accented text
         {"X-RAY", SearchDescription, true},
         {"XRAY", SearchDescription, false},
         {"FINDING, DISEASE", SearchDescription, true},
-        {"ABDOMINAL, PAIN", SearchExcludes2, true},   // one lower-case ASCII line holds both
-        {"R10", SearchExcludes2, false},               // a full stop after it: no whole word
-        {"STRASSE", SearchExcludes2, true},            // upper case longer than the text
+        {"ABDOMINAL, PAIN", SearchExcludes2, true}, // one lower-case ASCII line holds both
+        {"R10", SearchExcludes2, false},            // a full stop after it: no whole word
+        {"STRASSE", SearchExcludes2, true},         // upper case longer than the text
         {"PAIN, STRASSE", SearchExcludes2, true},
         {"ABDOMINAL", SearchDescription, false},
         {"PAINS", AllFullTextConditions, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MatchFullText(code, SplitKeywords(QString::fromUtf8(c.Words)), c.Conditions), c.Found) << c.Words;
+        EXPECT_EQ(MatchFullText(code, SplitKeywords(QString::fromUtf8(c.Words)), c.Conditions),
+                  c.Found)
+            << c.Words;
 }
 
 TEST(SearchKeywords, UpperCasedPiecesAndTheModeTheyAskFor) {
     EXPECT_TRUE(SearchKeywordsOf(QString()).isEmpty());
-    EXPECT_EQ(SearchKeywordsOf(QStringLiteral("gas, Abdomen")), (QStringList{QStringLiteral("GAS"), QStringLiteral("ABDOMEN")}));
-    EXPECT_EQ(SearchKeywordsOf(QStringLiteral("gas, Abdomen")), SearchKeywordsOf(QStringLiteral("GAS,ABDOMEN")));
+    EXPECT_EQ(SearchKeywordsOf(QStringLiteral("gas, Abdomen")),
+              (QStringList{QStringLiteral("GAS"), QStringLiteral("ABDOMEN")}));
+    EXPECT_EQ(SearchKeywordsOf(QStringLiteral("gas, Abdomen")),
+              SearchKeywordsOf(QStringLiteral("GAS,ABDOMEN")));
     EXPECT_EQ(SearchKeywordsOf(QStringLiteral(",")), (QStringList{QString(), QString()}));
     EXPECT_EQ(SearchModeFor(true, {}), TSearchMode::FullText);
     EXPECT_EQ(SearchModeFor(true, {QStringLiteral("GAS")}), TSearchMode::FullText);
@@ -258,7 +279,7 @@ TEST(WholeWords, JoinedFormOfAHyphenatedWord) {
         const char* Text;
         bool Found;
     } cases[] = {
-        {"X-RAY", "ABNORMAL XRAY FINDING", true},   // the first "-" dropped
+        {"X-RAY", "ABNORMAL XRAY FINDING", true}, // the first "-" dropped
         {"X-RAY", "ABNORMAL X-RAY FINDING", true},
         {"X-RAY", "ABNORMAL X RAY FINDING", false}, // a blank is not the joined form
         {"X-RAY", "XRAYS", false},                  // still a whole word
@@ -267,7 +288,7 @@ TEST(WholeWords, JoinedFormOfAHyphenatedWord) {
         {"PAIN", "ABDOMINAL PAIN, UNSPECIFIED", true},
         {"PAIN", "PAINFUL", false},
         {"PAIN", "GAS PAIN.", false},
-        {"PAIN", "PAIN: ACUTE; PAIN", true},        // the second occurrence ends the text
+        {"PAIN", "PAIN: ACUTE; PAIN", true}, // the second occurrence ends the text
     };
     for (const auto& c : cases)
         EXPECT_EQ(ContainsWordOrJoined(QLatin1String(c.Word), QLatin1String(c.Text)), c.Found)
@@ -283,13 +304,20 @@ TEST(KeywordVariants, PluralsHyphensAndEndings) {
         {"FOOT", {QStringLiteral("FOOT"), QStringLiteral("FEET")}},
         {"PENNY", {QStringLiteral("PENNY"), QStringLiteral("PENCE"), QStringLiteral("PENNIES")}},
         {"BACILLUS", {QStringLiteral("BACILLUS"), QStringLiteral("BACILLI")}},
-        {"VERTEBRA", {QStringLiteral("VERTEBRA"), QStringLiteral("VERTEBRAE"), QStringLiteral("VERTEBRAS")}},
+        {"VERTEBRA",
+         {QStringLiteral("VERTEBRA"), QStringLiteral("VERTEBRAE"), QStringLiteral("VERTEBRAS")}},
         {"BODY", {QStringLiteral("BODY"), QStringLiteral("BODIES"), QStringLiteral("BODYS")}},
-        {"X-RAY", {QStringLiteral("X-RAY"), QStringLiteral("X RAY"), QStringLiteral("XRAY"), QStringLiteral("XRAYS")}},
-        {"DUE TO", {QStringLiteral("DUE TO"), QStringLiteral("DUE-TO"), QStringLiteral("DUETO"), QStringLiteral("DUETOES"), QStringLiteral("DUETOS")}},
+        {"X-RAY",
+         {QStringLiteral("X-RAY"), QStringLiteral("X RAY"), QStringLiteral("XRAY"),
+          QStringLiteral("XRAYS")}},
+        {"DUE TO",
+         {QStringLiteral("DUE TO"), QStringLiteral("DUE-TO"), QStringLiteral("DUETO"),
+          QStringLiteral("DUETOES"), QStringLiteral("DUETOS")}},
         {"DIAGNOSIS", {QStringLiteral("DIAGNOSIS"), QStringLiteral("DIAGNOSES")}},
-        {"BACTERIUM", {QStringLiteral("BACTERIUM"), QStringLiteral("BACTERIA"), QStringLiteral("BACTERIUMS")}},
-        {"APPENDIX", {QStringLiteral("APPENDIX"), QStringLiteral("APPENDICES"), QStringLiteral("APPENDIXS")}},
+        {"BACTERIUM",
+         {QStringLiteral("BACTERIUM"), QStringLiteral("BACTERIA"), QStringLiteral("BACTERIUMS")}},
+        {"APPENDIX",
+         {QStringLiteral("APPENDIX"), QStringLiteral("APPENDICES"), QStringLiteral("APPENDIXS")}},
         {"RASH", {QStringLiteral("RASH"), QStringLiteral("RASHES"), QStringLiteral("RASHS")}},
         {"DAY", {QStringLiteral("DAY"), QStringLiteral("DAYS")}},
     };
@@ -314,8 +342,10 @@ TEST(ChoosingSuggestions, ReplacesThePartialKeyword) {
     EXPECT_EQ(partial, QStringLiteral("abd"));
     SplitAtLastComma(QStringLiteral(",abd"), before, partial);
     EXPECT_TRUE(before.isEmpty());
-    EXPECT_EQ(TextAfterChoosing(QStringLiteral("gas, abd"), QStringLiteral("Abdomen")), QStringLiteral("gas,Abdomen,"));
-    EXPECT_EQ(TextAfterChoosing(QStringLiteral("abd"), QStringLiteral("Abdomen")), QStringLiteral("Abdomen,"));
+    EXPECT_EQ(TextAfterChoosing(QStringLiteral("gas, abd"), QStringLiteral("Abdomen")),
+              QStringLiteral("gas,Abdomen,"));
+    EXPECT_EQ(TextAfterChoosing(QStringLiteral("abd"), QStringLiteral("Abdomen")),
+              QStringLiteral("Abdomen,"));
 }
 
 TEST_F(KeywordSearch, SuggestionsPageAndFollowEarlierKeywords) {
@@ -325,7 +355,8 @@ TEST_F(KeywordSearch, SuggestionsPageAndFollowEarlierKeywords) {
     EXPECT_EQ(suggestions.Pages(), 2);
     ASSERT_TRUE(suggestions.ShowPage(1));
     EXPECT_EQ(suggestions.Caption(),
-              QStringLiteral("1/2  Please use a comma to separate keywords. For example: heart, failure"));
+              QStringLiteral(
+                  "1/2  Please use a comma to separate keywords. For example: heart, failure"));
     EXPECT_EQ(suggestions.PageCells().size(), 40);
     suggestions.ShowPage(2);
     EXPECT_EQ(suggestions.PageCells(), QStringList{QStringLiteral("Sym40")});
@@ -336,7 +367,8 @@ TEST_F(KeywordSearch, SuggestionsPageAndFollowEarlierKeywords) {
     // After "gas," only categories carrying GAS suggest: R10 and R14.
     TKeywordSuggestions following;
     following.Refresh(QStringLiteral("gas, a"), false);
-    EXPECT_EQ(following.Found(), (QStringList{QStringLiteral("Abdomen"), QStringLiteral("Abdominal")}));
+    EXPECT_EQ(following.Found(),
+              (QStringList{QStringLiteral("Abdomen"), QStringLiteral("Abdominal")}));
     const int runs = following.FilterRuns();
     following.Refresh(QStringLiteral("gas, ab"), false);
     following.Refresh(QStringLiteral("GAS, abd"), false);
@@ -363,17 +395,22 @@ TEST_F(KeywordSearch, SuggestionsPageAndFollowEarlierKeywords) {
 
 // What an empty result says: why, and for words without a comma, how keywords are separated.
 TEST(NothingFoundMessage, SaysWhyAndHintsAtCommasForWordsWithoutOne) {
-    const QString hint = QStringLiteral("\n\nSeparate keywords with commas, for example: heart, failure");
+    const QString hint =
+        QStringLiteral("\n\nSeparate keywords with commas, for example: heart, failure");
     const struct {
         const char* Text;
         bool FullText;
         QString Message;
     } cases[] = {
-        {"heart failure", false, QStringLiteral("No category has all the keywords of \"heart failure\".") + hint},
-        {"heart, failure x", false, QStringLiteral("No category has all the keywords of \"heart, failure x\".")},
+        {"heart failure", false,
+         QStringLiteral("No category has all the keywords of \"heart failure\".") + hint},
+        {"heart, failure x", false,
+         QStringLiteral("No category has all the keywords of \"heart, failure x\".")},
         {"xyzzy", false, QStringLiteral("No category has all the keywords of \"xyzzy\".")},
-        {"heart failure", true, QStringLiteral("No category holds all of \"heart failure\" in the texts chosen.") + hint},
-        {"newborn", true, QStringLiteral("No category holds all of \"newborn\" in the texts chosen.")},
+        {"heart failure", true,
+         QStringLiteral("No category holds all of \"heart failure\" in the texts chosen.") + hint},
+        {"newborn", true,
+         QStringLiteral("No category holds all of \"newborn\" in the texts chosen.")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NothingFoundMessage(QLatin1String(c.Text), c.FullText), c.Message) << c.Text;

@@ -19,7 +19,7 @@ namespace {
 constexpr bool kOfficial = TABULON_DIFFERENTIAL_ON_OFFICIAL_DATA;
 
 class SearchDifferential : public testing::Test {
-protected:
+  protected:
     static bool Runs() { return !kOfficial || TABULON_EMBEDS_OFFICIAL_DATA; }
     static void SetUpTestSuite() {
         if (Runs())
@@ -41,7 +41,8 @@ TEST_F(SearchDifferential, IndexedSearchesListWhatTheScanLists) {
     // taken whole.
     const std::vector<TDifferentialQuery> queries = DifferentialQueries(kOfficial ? 140 : 1, 4);
     const TDifferentialOutcome outcome = RunDifferential(queries);
-    EXPECT_TRUE(outcome.Differences.isEmpty()) << outcome.Differences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outcome.Differences.isEmpty())
+        << outcome.Differences.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(outcome.Queries, 700);
     // Most queries are made from the data, so many of them find something.
     EXPECT_GE(outcome.WithResults, outcome.Queries / 4);

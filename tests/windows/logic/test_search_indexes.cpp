@@ -51,7 +51,8 @@ const char* kEdgeTabular = R"(
 // that grow (Straße), and an entry for a code the tabular list lacks.
 const char* const kEdgeKeywords[] = {
     "R10      Abdomen, Gas, Pain, Osteo Myelitis, X-Ray,",
-    "R14      Gas, Flatulence, Abdominal, x-ray, Stra\xc3\x9f" "e,",
+    "R14      Gas, Flatulence, Abdominal, x-ray, Stra\xc3\x9f"
+    "e,",
     "R15      Pain, Defecation, X Ray, STRASSE,",
     "R16      Liver, Due To, Pains,",
     "R17      Due-To, Gas Pain,",
@@ -78,15 +79,17 @@ QStringList EdgeKeywordLines() {
 }
 
 class SearchIndexes : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreateGlobalContainers();
         LoadEdgeLists(kEdgeTabular, EdgeKeywordLines());
         ASSERT_EQ(ReadState(TabularLoadState), LoadDone);
         ASSERT_EQ(ReadState(KeywordLoadState), LoadDone);
     }
-    static QStringList Search(TSearchMode AMode, const QString& AText, int AConditions = SearchDescription) {
-        return CategoryCodes(SearchCategories(*ChapterList, AMode, SearchKeywordsOf(AText), AConditions));
+    static QStringList Search(TSearchMode AMode, const QString& AText,
+                              int AConditions = SearchDescription) {
+        return CategoryCodes(
+            SearchCategories(*ChapterList, AMode, SearchKeywordsOf(AText), AConditions));
     }
 };
 
@@ -98,12 +101,16 @@ TEST(IndexWords, SplitWhereAWholeWordMayEndAndUpperCased) {
         {"PAIN: acute; x", "PAIN:|ACUTE;|X"},
         {"(F45.41) x-ray [a]{b}\"c\"'d'", "F45.41|X|RAY|A|B|C|D"},
         {"tab\there\r\nnext", "TAB|HERE|NEXT"},
-        {"Stra\xc3\x9f" "e S\xc3\xa9zary", "STRASSE|S\xc3\x89ZARY"},
+        {"Stra\xc3\x9f"
+         "e S\xc3\xa9zary",
+         "STRASSE|S\xc3\x89ZARY"},
         {"  - ( ) ", ""},
         {"", ""},
     };
     for (const auto& [text, words] : cases)
-        EXPECT_EQ(IndexWordsOf(QString::fromUtf8(text)).join(QLatin1Char('|')), QString::fromUtf8(words)) << text;
+        EXPECT_EQ(IndexWordsOf(QString::fromUtf8(text)).join(QLatin1Char('|')),
+                  QString::fromUtf8(words))
+            << text;
 }
 
 TEST_F(SearchIndexes, EdgeTextsFindWhatTheScanFinds) {
@@ -111,12 +118,55 @@ TEST_F(SearchIndexes, EdgeTextsFindWhatTheScanFinds) {
     // condition set.
     std::vector<TDifferentialQuery> queries = DifferentialQueries(1, 2);
     const char* const edges[] = {
-        "pain", "pain.", "pain:", "PAIN: ACUTE", "a a", "xa a", "x-ray", "xray", "x ray", "a-b-c", "ab-c",
-        "abc", "(acute)", "acute", "f45.41", "(f45.41)", "colic (infantile)", "\"colic, renal\"", "gas pain",
-        "gas-pain", "stra\xc3\x9f" "e", "strasse", "s\xc3\xa9zary", "sezary", "hiddenword", "hiddennote", "tabbed",
-        "tabbed pain", "incontinence", "incontinence(pain", "[pain]", "{pain}", "'pain'", "\"pain\"", "upper, pain",
-        "upper abdominal, pain", "flatulence, gas", "hepatomegaly, gas", "due to", "due-to", "dueto", "pains",
-        "osteo-myelitis", "orphan", "gas, orphan", ",", "", "-",
+        "pain",
+        "pain.",
+        "pain:",
+        "PAIN: ACUTE",
+        "a a",
+        "xa a",
+        "x-ray",
+        "xray",
+        "x ray",
+        "a-b-c",
+        "ab-c",
+        "abc",
+        "(acute)",
+        "acute",
+        "f45.41",
+        "(f45.41)",
+        "colic (infantile)",
+        "\"colic, renal\"",
+        "gas pain",
+        "gas-pain",
+        "stra\xc3\x9f"
+        "e",
+        "strasse",
+        "s\xc3\xa9zary",
+        "sezary",
+        "hiddenword",
+        "hiddennote",
+        "tabbed",
+        "tabbed pain",
+        "incontinence",
+        "incontinence(pain",
+        "[pain]",
+        "{pain}",
+        "'pain'",
+        "\"pain\"",
+        "upper, pain",
+        "upper abdominal, pain",
+        "flatulence, gas",
+        "hepatomegaly, gas",
+        "due to",
+        "due-to",
+        "dueto",
+        "pains",
+        "osteo-myelitis",
+        "orphan",
+        "gas, orphan",
+        ",",
+        "",
+        "-",
     };
     for (const char* edge : edges) {
         const QString text = QString::fromUtf8(edge);
@@ -125,14 +175,16 @@ TEST_F(SearchIndexes, EdgeTextsFindWhatTheScanFinds) {
             queries.push_back({text, TSearchMode::FullText, conditions});
     }
     const TDifferentialOutcome outcome = RunDifferential(queries);
-    EXPECT_TRUE(outcome.Differences.isEmpty()) << outcome.Differences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outcome.Differences.isEmpty())
+        << outcome.Differences.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(outcome.WithResults, outcome.Queries / 4);
 }
 
 TEST_F(SearchIndexes, TheKeywordBoxShowsWhatTheScanGivesForEdgeTexts) {
     QStringList texts = SuggestionTexts(1);
-    for (const char* text : {"x", "x-", "x ", "X R", "stra", "STRAS", "stra\xc3\x9f", "due", "due-t", "gas, x",
-                             "pain, x-r", "gas,pain, ", "orphan, g", "nothing, a", "\"gas\", a"})
+    for (const char* text :
+         {"x", "x-", "x ", "X R", "stra", "STRAS", "stra\xc3\x9f", "due", "due-t", "gas, x",
+          "pain, x-r", "gas,pain, ", "orphan, g", "nothing, a", "\"gas\", a"})
         texts << QString::fromUtf8(text);
     const QStringList differences = KeywordBoxDifferences(texts);
     EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
@@ -143,9 +195,11 @@ TEST_F(SearchIndexes, KeywordsTheIndexCannotLookUpFaithfullyAreScanned) {
     // gives one, a caller may.
     const QStringList keywords{QStringLiteral("s\u00e9zary")};
     ASSERT_NE(FullTextIndexFor(*ChapterList), nullptr);
-    EXPECT_FALSE(FullTextIndexFor(*ChapterList)->Candidates(keywords, SearchDescription).has_value());
-    EXPECT_EQ(SearchCategories(*ChapterList, TSearchMode::FullText, keywords, SearchDescription),
-              SearchCategoriesByScan(*ChapterList, TSearchMode::FullText, keywords, SearchDescription));
+    EXPECT_FALSE(
+        FullTextIndexFor(*ChapterList)->Candidates(keywords, SearchDescription).has_value());
+    EXPECT_EQ(
+        SearchCategories(*ChapterList, TSearchMode::FullText, keywords, SearchDescription),
+        SearchCategoriesByScan(*ChapterList, TSearchMode::FullText, keywords, SearchDescription));
     // Other chapters than the engine's have no index.
     TOwningList<TChapter> other;
     EXPECT_EQ(KeywordIndexFor(other), nullptr);
@@ -168,12 +222,15 @@ TEST_F(SearchIndexes, WithoutIndexesEverySearchScans) {
     UseSearchIndexes(false);
     EXPECT_EQ(KeywordIndexFor(*ChapterList), nullptr);
     EXPECT_EQ(FullTextIndexFor(*ChapterList), nullptr);
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")), (QStringList{QStringLiteral("R10"), QStringLiteral("R14")}));
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("x-ray")), (QStringList{QStringLiteral("R10"), QStringLiteral("R15")}));
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")),
+              (QStringList{QStringLiteral("R10"), QStringLiteral("R14")}));
+    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("x-ray")),
+              (QStringList{QStringLiteral("R10"), QStringLiteral("R15")}));
     EXPECT_EQ(KeywordRefCount(QStringLiteral("GAS")), 3);
     TKeywordSuggestions suggestions;
     suggestions.Refresh(QStringLiteral("stra"), false);
-    EXPECT_EQ(suggestions.Found(), QStringList{QString::fromUtf8("Stra\xc3\x9f" "e")});
+    EXPECT_EQ(suggestions.Found(), QStringList{QString::fromUtf8("Stra\xc3\x9f"
+                                                                 "e")});
     UseSearchIndexes(true);
     EXPECT_NE(KeywordIndexFor(*ChapterList), nullptr);
 }
@@ -181,7 +238,15 @@ TEST_F(SearchIndexes, WithoutIndexesEverySearchScans) {
 TEST_F(SearchIndexes, CountsAndSuggestionsFromTheKeywordIndex) {
     ASSERT_NE(CurrentKeywordIndex(), nullptr);
     const std::pair<const char*, int> counts[] = {
-        {"GAS", 3}, {"X-RAY", 2}, {"X RAY", 1}, {"STRASSE", 2}, {"STRA\xc3\x9f" "E", 0}, {"gas", 0}, {"NONE", 0},
+        {"GAS", 3},
+        {"X-RAY", 2},
+        {"X RAY", 1},
+        {"STRASSE", 2},
+        {"STRA\xc3\x9f"
+         "E",
+         0},
+        {"gas", 0},
+        {"NONE", 0},
     };
     for (const auto& [keyword, count] : counts)
         EXPECT_EQ(KeywordRefCount(QString::fromUtf8(keyword)), count) << keyword;
@@ -194,7 +259,10 @@ TEST_F(SearchIndexes, CountsAndSuggestionsFromTheKeywordIndex) {
         QStringList Found;
     } cases[] = {
         // Straße and STRASSE share an upper case: the form met first stands for both...
-        {"stra", false, {QString::fromUtf8("Stra\xc3\x9f" "e")}},
+        {"stra",
+         false,
+         {QString::fromUtf8("Stra\xc3\x9f"
+                            "e")}},
         // ...unless only one of them begins with what was typed.
         {"stras", false, {QStringLiteral("STRASSE")}},
         // A blank and a "-" are alike, and one keyword per upper case.
@@ -218,14 +286,17 @@ TEST_F(SearchIndexes, CountsAndSuggestionsFromTheKeywordIndex) {
 TEST_F(SearchIndexes, AKeywordReloadReplacesWhatTheIndexAnswers) {
     TKeywordSuggestions suggestions;
     suggestions.Refresh(QStringLiteral("gas, a"), false);
-    ASSERT_EQ(suggestions.Found(), (QStringList{QStringLiteral("Abdomen"), QStringLiteral("Abdominal")}));
-    ASSERT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")), (QStringList{QStringLiteral("R10"), QStringLiteral("R14")}));
+    ASSERT_EQ(suggestions.Found(),
+              (QStringList{QStringLiteral("Abdomen"), QStringLiteral("Abdominal")}));
+    ASSERT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")),
+              (QStringList{QStringLiteral("R10"), QStringLiteral("R14")}));
 
     QTemporaryDir dir;
-    const QString file = WriteAdminText(dir, "keywords.txt",
-                                        "R15 gas, anal\r\nR16 gas, abscess\r\nR17 nausea\r\n");
+    const QString file =
+        WriteAdminText(dir, "keywords.txt", "R15 gas, anal\r\nR16 gas, abscess\r\nR17 nausea\r\n");
     ASSERT_TRUE(ReloadCodeKeywords(file, {}));
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")), (QStringList{QStringLiteral("R15"), QStringLiteral("R16")}));
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")),
+              (QStringList{QStringLiteral("R15"), QStringLiteral("R16")}));
     EXPECT_TRUE(Search(TSearchMode::Keywords, QStringLiteral("abdomen")).isEmpty());
     EXPECT_EQ(KeywordRefCount(QStringLiteral("GAS")), 2);
     EXPECT_EQ(CombinedKeywordCount(QStringLiteral("nausea")), 1);
@@ -233,19 +304,24 @@ TEST_F(SearchIndexes, AKeywordReloadReplacesWhatTheIndexAnswers) {
     suggestions.Refresh(QStringLiteral("gas, ab"), false);
     EXPECT_EQ(suggestions.Found(), QStringList{QStringLiteral("abscess")});
     const TDifferentialOutcome outcome = RunDifferential(DifferentialQueries(1, 0));
-    EXPECT_TRUE(outcome.Differences.isEmpty()) << outcome.Differences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outcome.Differences.isEmpty())
+        << outcome.Differences.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SearchIndexes, ANewTabularListReplacesWhatTheIndexAnswers) {
-    ASSERT_EQ(Search(TSearchMode::FullText, QStringLiteral("hepatomegaly")), QStringList{QStringLiteral("R16")});
+    ASSERT_EQ(Search(TSearchMode::FullText, QStringLiteral("hepatomegaly")),
+              QStringList{QStringLiteral("R16")});
     LoadEdgeLists(R"(<chapter><desc>Other (K00-K99)</desc><section><desc>S (K00-K99)</desc>
         <diag><name>K70</name><desc>Hepatomegaly of another list</desc></diag>
         <diag><name>R10</name><desc>Gas only</desc></diag></section></chapter>)",
                   EdgeKeywordLines());
-    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("hepatomegaly")), QStringList{QStringLiteral("K70")});
-    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")), QStringList{QStringLiteral("R10")});
+    EXPECT_EQ(Search(TSearchMode::FullText, QStringLiteral("hepatomegaly")),
+              QStringList{QStringLiteral("K70")});
+    EXPECT_EQ(Search(TSearchMode::Keywords, QStringLiteral("gas")),
+              QStringList{QStringLiteral("R10")});
     const TDifferentialOutcome outcome = RunDifferential(DifferentialQueries(1, 1));
-    EXPECT_TRUE(outcome.Differences.isEmpty()) << outcome.Differences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outcome.Differences.isEmpty())
+        << outcome.Differences.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SearchIndexes, ThreadsAskingAtOnceShareOneIndex) {
@@ -254,8 +330,8 @@ TEST_F(SearchIndexes, ThreadsAskingAtOnceShareOneIndex) {
     // with one thread, as in the program.)
     ForgetSearchIndexes();
     const QStringList keywords = SearchKeywordsOf(QStringLiteral("pain"));
-    const QList<TCodeInfo*> expected =
-        SearchCategoriesByScan(*ChapterList, TSearchMode::FullText, keywords, AllFullTextConditions);
+    const QList<TCodeInfo*> expected = SearchCategoriesByScan(*ChapterList, TSearchMode::FullText,
+                                                              keywords, AllFullTextConditions);
     ASSERT_FALSE(expected.isEmpty());
     std::shared_ptr<const TFullTextIndex> fullText[2];
     std::shared_ptr<const TKeywordIndex> keyword[2];
@@ -264,7 +340,8 @@ TEST_F(SearchIndexes, ThreadsAskingAtOnceShareOneIndex) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i)
         threads.emplace_back([&, i] {
-            found[i] = SearchCategories(*ChapterList, TSearchMode::FullText, keywords, AllFullTextConditions);
+            found[i] = SearchCategories(*ChapterList, TSearchMode::FullText, keywords,
+                                        AllFullTextConditions);
             fullText[i] = FullTextIndexFor(*ChapterList);
             keyword[i] = KeywordIndexFor(*ChapterList);
             counts[i] = KeywordRefCount(QStringLiteral("GAS"));
