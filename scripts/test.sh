@@ -13,6 +13,8 @@ bash scripts/setup.sh
 # The layers' include rules, before anything is built: a break fails in a second, with its file
 # and line, rather than after the build or not at all.
 bash scripts/check_layers.sh
+# Every C++ file as its .clang-format says (scripts/check_format.sh --fix formats them).
+bash scripts/check_format.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # Compiler results are shared between clones of the repository in other folders (CI builds a
 # fresh clone): paths below the checkout are hashed as relative ones.
