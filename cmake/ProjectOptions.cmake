@@ -12,6 +12,11 @@ if(TABULON_SANITIZE)
   target_compile_options(project_options INTERFACE -fsanitize=${_san} -fno-omit-frame-pointer -g)
   target_link_options(project_options INTERFACE -fsanitize=${_san})
 endif()
+# Clang's sanitizers leave out the few checks listed there, each in a library header of others.
+if((TABULON_SANITIZE OR TABULON_BUILD_FUZZERS) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(project_options INTERFACE
+    -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/sanitizer-ignorelist.txt)
+endif()
 
 # The fuzz build instruments every target of ours for libFuzzer's coverage and checks memory and
 # undefined behaviour; only the fuzz targets themselves link libFuzzer's main.

@@ -2,8 +2,11 @@
 # Builds the program's fuzz targets with clang-14 in their own build folder and runs each for a
 # while (60 s by default), one after the other, reporting executions, corpus size and findings.
 # The corpus of each target starts from its hand-written seeds (fuzz/program/corpus) and the
-# sample data set, and grows in BUILD_DIR/corpus between runs.
+# sample data set, and grows in BUILD_DIR/corpus between runs. A BUILD_DIR that is already
+# configured is built as it stands: the asan preset's build-asan/ builds the fuzz targets beside
+# the whole suite, and scripts/test.sh runs them there.
 # Usage: fuzz/run_fuzzers.sh [SECONDS] [BUILD_DIR] [TARGET...]   (targets: tabular index ...)
+# FUZZ_JOBS=N runs N targets at a time (fuzz_pool.sh).
 set -eu
 secs=${1:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,9 +17,11 @@ targets=${*:-$all}
 here=$src/fuzz/program
 sample=$src/program/resources/sample
 
-CC=clang-14 CXX=clang++-14 cmake -S "$src" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABULON_BUILD_TESTS=OFF -DTABULON_BUILD_BENCH=OFF \
-    -DTABULON_BUILD_FUZZERS=ON >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S "$src" -B "$build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABULON_BUILD_TESTS=OFF -DTABULON_BUILD_BENCH=OFF \
+        -DTABULON_BUILD_FUZZERS=ON >/dev/null
+fi
 build_targets=""
 for name in $targets; do build_targets="$build_targets tabulon_fuzz_$name"; done
 # shellcheck disable=SC2086
@@ -43,8 +48,9 @@ for name in $targets; do
     esac
 done
 
-status=0
-for name in $targets; do
+# One target: its run, then one line of executions, seconds, corpus size and findings.
+fuzz_one() {
+    name=$1
     bin="$build/fuzz/program/tabulon_fuzz_$name"
     log="$build/fuzz_$name.log"
     dict=""
@@ -62,13 +68,18 @@ for name in $targets; do
     if "$bin" -max_total_time="$secs" -print_final_stats=1 -timeout=120 -rss_limit_mb=2048 $dict \
         -artifact_prefix="$build/artifacts/$name/" "$build/corpus/$name" >"$log" 2>&1; then
         result="no finding"
+        found=0
     else
         result="FINDING (see $log and $build/artifacts/$name)"
-        status=1
+        found=1
     fi
     took=$(($(date +%s) - start))
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     size=$(find "$build/corpus/$name" -type f | wc -l)
     echo "tabulon_fuzz_$name: ${runs:-?} executions in $took s, corpus $size, $result"
-done
-exit $status
+    return $found
+}
+
+. "$src/fuzz/fuzz_pool.sh"
+# shellcheck disable=SC2086
+run_each fuzz_one $targets

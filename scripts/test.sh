@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the main build under ctest, the
-# loader and message tests again under ThreadSanitizer, and libGravik's tests under ASan and UBSan;
-# TABULON_FULL_CHECKS=1 puts the whole suite under ASan and UBSan and runs every fuzz target briefly.
+# loader and message tests again under ThreadSanitizer, the whole suite under ASan and UBSan, every
+# fuzz target for 20 s, and a build of libGravik configured alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,23 +42,30 @@ done
 echo "ThreadSanitizer: ${#tsan_tests[@]} passed, 0 failed"
 stage_done "ThreadSanitizer"
 
-# AddressSanitizer and UndefinedBehaviorSanitizer. With TABULON_FULL_CHECKS=1: the whole suite,
-# libGravik's tests included, built at -O1 without the benchmarks, and then every fuzz target for
-# 20 s (the long runs are fuzz/run_fuzzers.sh and fuzz/run_gravik_fuzzers.sh with more seconds).
-# Otherwise libGravik's own tests, which keeps the default run short.
+# AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite, libGravik's tests included,
+# built by clang at -O1 without the benchmarks. The same build holds every fuzz target (the
+# program's and libGravik's), so one sanitizer build serves the suite and the fuzz smoke.
 export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-if [ "${TABULON_FULL_CHECKS:-0}" = 1 ]; then
-  cmake --preset asan >/dev/null
-  cmake --build --preset asan -j "$jobs"
-  ctest --preset asan -j "$jobs"
-  stage_done "AddressSanitizer and UndefinedBehaviorSanitizer"
-  sh fuzz/run_gravik_fuzzers.sh 20
-  sh fuzz/run_fuzzers.sh 20
-  stage_done "fuzz smoke"
-else
-  # libGravik configured alone (its own presets in baselib/), which also keeps it buildable
-  # without the program.
-  (cd baselib && cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" &&
-    ctest --preset asan -j "$jobs")
-  stage_done "AddressSanitizer and UndefinedBehaviorSanitizer (libGravik)"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+stage_done "AddressSanitizer and UndefinedBehaviorSanitizer"
+
+# Every fuzz target for 20 s from its seeds, one per core at a time: a smoke test that the
+# targets build, run and find nothing quickly (the long runs are the same scripts with more
+# seconds). Both sets run before a finding fails the run, so that one report names every target
+# that found something.
+export FUZZ_JOBS="$jobs"
+fuzz_status=0
+sh fuzz/run_gravik_fuzzers.sh 20 build-asan || fuzz_status=1
+sh fuzz/run_fuzzers.sh 20 build-asan || fuzz_status=1
+stage_done "fuzz smoke"
+if [ "$fuzz_status" != 0 ]; then
+  echo "fuzz smoke: a target found something (its log and input are named above)" >&2
+  exit 1
 fi
+
+# libGravik configured alone (its own presets in baselib/), which keeps it buildable without the
+# program; its tests ran above, in the whole suite.
+(cd baselib && cmake --preset default >/dev/null && cmake --build --preset default -j "$jobs")
+stage_done "libGravik alone"

@@ -72,6 +72,8 @@ std::size_t ComReadOnce(int fd, unsigned char* buffer, std::size_t size, int ms,
             got += static_cast<std::size_t>(r);
         } else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             gone = true;  // end of file or EIO: the other side has gone
+        } else if (MsLeft(deadline) == 0) {
+            break;  // ready by poll yet refused: once the time is up, poll(0) would say so again
         }
     }
     return got;
@@ -88,6 +90,8 @@ std::size_t ComWriteOnce(int fd, const unsigned char* data, std::size_t length, 
             put += static_cast<std::size_t>(r);
         else if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             gone = true;
+        else if (MsLeft(deadline) == 0)
+            break;  // writable by poll yet refused (a terminal whose buffer space is in use)
     }
     return put;
 }

@@ -1,13 +1,14 @@
 // Serial ports over pseudo-terminal pairs: the library opens the terminal
 // side by its path, the test plays the device on the other side. Settings,
 // timed reads, end bytes and sequences split across writes, writes and
-// purges, a port that disappears, refused handles and values, and the
-// ownership of CSerialPort copies.
+// purges, a port that disappears, a descriptor that polls ready but refuses,
+// refused handles and values, and the ownership of CSerialPort copies.
 #include <gravik/serial.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -390,6 +392,35 @@ TEST_F(Pty, WriteToADeviceThatDoesNotReadStopsWithPartOfIt)
     EXPECT_GT(n, 0);
     EXPECT_LT(n, static_cast<int>(data.size()));
     EXPECT_LT(ElapsedMs(start), 2000);
+}
+
+// A descriptor that poll calls ready but that refuses the transfer with EAGAIN:
+// a terminal can report room for output that its buffers then refuse. The
+// call's time limit must still hold rather than poll(0) and retry for ever.
+// An eventfd one short of its limit behaves so for a write of 2 (writable, as
+// 1 more fits); a handle is the port's descriptor, so it stands in for one.
+// The call runs in a child with an alarm, so that a livelock fails the test.
+TEST(SerialDeadline, AWriteRefusedDespiteReadinessEndsInTime)
+{
+    const int efd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ASSERT_GE(efd, 0);
+    const std::uint64_t nearLimit = 0xfffffffffffffffdULL;
+    ASSERT_EQ(::write(efd, &nearLimit, sizeof nearLimit), 8);
+    pollfd p{efd, POLLOUT, 0};
+    ASSERT_EQ(::poll(&p, 1, 0), 1);
+    const std::uint64_t two = 2;
+    unsigned char data[8];
+    std::memcpy(data, &two, sizeof data);
+    void* port = reinterpret_cast<void*>(static_cast<std::intptr_t>(efd));
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            const auto start = std::chrono::steady_clock::now();
+            const int n = WriteCom(port, data, sizeof data, 10, 3);
+            std::_Exit(n == 0 && ElapsedMs(start) < 5000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::close(efd);
 }
 
 // ---- a port that disappears ----

@@ -27,6 +27,22 @@ QStringList ReadDataSetLines(TDataSet AId) {
     return SplitTextLines(ReadDataSetBytes(AId));
 }
 
+// UTF-8 bytes whose byte order mark, if the text has one, is already skipped: every U+FEFF they
+// hold is a character and stays. QString::fromUtf8 alone would drop one at the start of what it
+// is given, so that a line beginning with one would lose it when decoded alone but not within the
+// whole text, and a text beginning with two would lose both.
+QString DecodeUtf8KeepingMarks(const char* ABytes, std::size_t ACount) {
+    const auto count = static_cast<qsizetype>(ACount);
+    if (ACount >= 3 && ABytes[0] == '\xEF' && ABytes[1] == '\xBB' && ABytes[2] == '\xBF') {
+        // Stateless: a sequence cut short by the end becomes U+FFFD, as fromUtf8 makes it,
+        // rather than being held back for more input.
+        QStringDecoder keepMark(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                            QStringConverter::Flag::Stateless);
+        return keepMark(QByteArrayView(ABytes, count));
+    }
+    return QString::fromUtf8(ABytes, count);
+}
+
 // Visits the lines SplitTextLines gives, one at a time, without holding the decoded text and
 // all its lines at once: a UTF-8 document is decoded line by line (CR and LF never occur inside
 // a multi-byte sequence, so each line decodes as it would within the whole text).
@@ -44,13 +60,13 @@ template <class F> void ForEachTextLine(const std::string& ABytes, F AVisit) {
     for (std::size_t i = start; i < size; ++i) {
         if (bytes[i] != '\r' && bytes[i] != '\n')
             continue;
-        AVisit(QString::fromUtf8(bytes + start, static_cast<qsizetype>(i - start)));
+        AVisit(DecodeUtf8KeepingMarks(bytes + start, i - start));
         if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        AVisit(QString::fromUtf8(bytes + start, static_cast<qsizetype>(size - start)));
+        AVisit(DecodeUtf8KeepingMarks(bytes + start, size - start));
 }
 
 // Visits the lines of a data set's stream as ForEachTextLine does, inflating a piece at a time:
@@ -94,15 +110,14 @@ template <class R, class F> void ForEachDataSetLine(TDataSet AId, R AReserve, F 
             // A CR that ends the piece may be the first half of a CR LF.
             if (c == '\r' && i + 1 == pending.size() && !end)
                 break;
-            AVisit(QString::fromUtf8(pending.data() + start, static_cast<qsizetype>(i - start)));
+            AVisit(DecodeUtf8KeepingMarks(pending.data() + start, i - start));
             if (c == '\r' && i + 1 < pending.size() && pending[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
         if (end) {
             if (start < pending.size())
-                AVisit(QString::fromUtf8(pending.data() + start,
-                                         static_cast<qsizetype>(pending.size() - start)));
+                AVisit(DecodeUtf8KeepingMarks(pending.data() + start, pending.size() - start));
             return;
         }
         pending.erase(0, start);
@@ -193,8 +208,7 @@ QStringList SplitTextLines(const std::string& ABytes) {
             decoder(QByteArrayView(ABytes.data() + 2, static_cast<qsizetype>(ABytes.size() - 2)));
     } else {
         const std::size_t skip = ABytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-        text =
-            QString::fromUtf8(ABytes.data() + skip, static_cast<qsizetype>(ABytes.size() - skip));
+        text = DecodeUtf8KeepingMarks(ABytes.data() + skip, ABytes.size() - skip);
     }
     QStringList lines;
     qsizetype start = 0;

@@ -169,7 +169,15 @@ TEST_F(TextDataSets, ShortDescriptionsReadEveryLineAsTheWholeTextSplitDoes) {
                  {"a line end at the end", text + "\r\n"},
                  {"a CR LF split by the end of a piece", filler(kPiece + 1) + text},
                  {"a CR alone at the end of a piece", filler(kPiece - 1 - lonelyCr) + text},
-                 {"a character split by the end of a piece", filler(kPiece - 14) + text}};
+                 {"a character split by the end of a piece", filler(kPiece - 14) + text},
+                 // U+FEFF is a character of any line but the first, also at the line's start.
+                 {"a byte-order mark beginning a later line",
+                  text + "\r\n\xEF\xBB\xBF"
+                         "E04       mark\r\n\xEF\xBB\xBF\xEF\xBB\xBF"
+                         "E05      two"},
+                 // ... and a line with one that ends in the middle of a character.
+                 {"a byte-order mark and a cut character", text + "\r\xEF\xBB\xBF"
+                                                                  "E06       cut\xCC"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ShortDescMap->clear();
@@ -218,6 +226,12 @@ TEST(SplitTextLines, HandlesLineEndsAndByteOrderMarks) {
     EXPECT_EQ(SplitTextLines("\xEF\xBB\xBF"
                              "caf\xC3\xA9"),
               QStringList{QString::fromUtf8("caf\u00e9")});
+    // Only the text's first byte order mark is dropped; any other is the character U+FEFF.
+    EXPECT_EQ(
+        SplitTextLines("\xEF\xBB\xBF\xEF\xBB\xBF"
+                       "a\n\xEF\xBB\xBF"
+                       "b"),
+        (QStringList{QChar(0xFEFF) + QStringLiteral("a"), QChar(0xFEFF) + QStringLiteral("b")}));
     EXPECT_EQ(SplitTextLines(std::string("\xFF\xFE"
                                          "a\0\r\0\n\0b\0",
                                          10)),
