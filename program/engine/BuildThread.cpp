@@ -26,6 +26,7 @@ auto* gStartUpSlots = new TLoaderSlots(2);
 // for it; beside it the keywords; then the disease index, the longest; then the short
 // descriptions (the second turn of job 5) and the small documents, which fill whichever slot
 // frees first, so that both slots end at about the same time.
+constexpr int kStartUpJobs = 6;
 constexpr int kStartUpRank[] = {0, 2, 5, 4, 6}; // jobs 0 to 4
 constexpr int kKeywordsRank = 1;
 constexpr int kShortDescRank = 3;
@@ -110,9 +111,9 @@ void StartBuildThreads() {
     WaitForLoaders();
     KeepLargeBlocksReturnable();
     gBuildThreads->clear();
-    gStartUpSlots->HoldUntilWaiting(6);
+    gStartUpSlots->HoldUntilWaiting(kStartUpJobs);
     try {
-        for (int job = 0; job <= 5; ++job)
+        for (int job = 0; job < kStartUpJobs; ++job)
             gBuildThreads->push_back(std::make_unique<TBuildThread>(job, false));
     } catch (...) {
         gStartUpSlots->HoldUntilWaiting(0); // the threads that did start must not wait for ever

@@ -4,23 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// AText.toUpper(), without the Unicode tables for the usual all-ASCII keyword: only a to z change
-// there.
-QString UpperKey(const QString& AText) {
-    const char16_t* units = reinterpret_cast<const char16_t*>(AText.utf16());
-    if (std::any_of(units, units + AText.size(), [](char16_t c) { return c >= 0x80; }))
-        return AText.toUpper();
-    QString upper(AText.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(upper.data());
-    for (qsizetype i = 0; i < AText.size(); ++i)
-        out[i] = units[i] >= u'a' && units[i] <= u'z' ? char16_t(units[i] - 32) : units[i];
-    return upper;
-}
-
-} // namespace
-
 TKeywordListBuilder::TKeywordListBuilder() {
     CreateGlobalContainers();
     FCodes.reserve(static_cast<qsizetype>(CodeKeywordsList->size()));
@@ -48,7 +31,7 @@ TCodeKeywords* TKeywordListBuilder::CodeEntry(const QString& ACode) {
 }
 
 void TKeywordListBuilder::CountKeyword(const QString& AKeyword) {
-    QString key = UpperKey(AKeyword);
+    QString key = KeywordSortKey(AKeyword);
     TKeywordsRef*& slot = FRefs[key];
     if (slot) {
         ++slot->FRefCount;

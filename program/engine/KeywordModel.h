@@ -25,8 +25,12 @@ class TKeywordsRef {
   public:
     QString FKeyWord; // the form met first
     int FRefCount = 0;
-    QString FUpperKey; // FKeyWord in upper case: the sort key, kept to avoid recomputing it
+    QString FUpperKey; // KeywordSortKey(FKeyWord), kept to avoid recomputing it
 };
+
+// The key distinct keywords are sorted and matched by: AKeyword.toUpper(), without the Unicode
+// tables for the usual all-ASCII keyword (only a to z change there).
+QString KeywordSortKey(const QString& AKeyword);
 
 // One irregular plural: singular, plural and an optional second plural (penny, pence, pennies).
 class TKeywordSpecialFormat {

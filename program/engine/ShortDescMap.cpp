@@ -100,6 +100,14 @@ const TShortDescMap::TEntry* TShortDescMap::FindEntry(QStringView ACode) const {
     return &*found;
 }
 
+bool TShortDescMap::HoldsCodeOf(std::uint32_t ACodeRecord) const {
+    const auto found = std::lower_bound(FEntries.begin(), FEntries.end(), ACodeRecord,
+                                        [this](const TEntry& AEntry, std::uint32_t ARecord) {
+                                            return CompareRecords(AEntry.Code, ARecord) < 0;
+                                        });
+    return found != FEntries.end() && CompareRecords(found->Code, ACodeRecord) == 0;
+}
+
 QString TShortDescMap::value(const QString& ACode, const QString& ADefault) const {
     const TEntry* entry = FindEntry(ACode);
     return entry ? RecordText(entry->Text) : ADefault;
@@ -148,22 +156,17 @@ QStringList TShortDescMap::Commit() {
     for (std::size_t i = 0; i < order.size(); ++i) {
         const TEntry& entry = FPending[order[i]];
         const bool repeated = i > 0 && CompareRecords(FPending[order[i - 1]].Code, entry.Code) == 0;
-        if (repeated || (!FEntries.empty() && FindEntry(RecordText(entry.Code))))
+        if (repeated || HoldsCodeOf(entry.Code))
             refused.push_back(order[i]);
         else
             kept.push_back(entry);
     }
-    if (FEntries.empty()) {
-        FEntries = std::move(kept);
-    } else {
-        std::vector<TEntry> merged;
-        merged.reserve(FEntries.size() + kept.size());
-        std::merge(FEntries.begin(), FEntries.end(), kept.begin(), kept.end(),
-                   std::back_inserter(merged), [this](const TEntry& A, const TEntry& B) {
-                       return CompareRecords(A.Code, B.Code) < 0;
-                   });
-        FEntries = std::move(merged);
-    }
+    std::vector<TEntry> merged;
+    merged.reserve(FEntries.size() + kept.size());
+    std::merge(
+        FEntries.begin(), FEntries.end(), kept.begin(), kept.end(), std::back_inserter(merged),
+        [this](const TEntry& A, const TEntry& B) { return CompareRecords(A.Code, B.Code) < 0; });
+    FEntries = std::move(merged);
     FEntries.shrink_to_fit();
     FText.shrink_to_fit();
 

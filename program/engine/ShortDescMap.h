@@ -43,6 +43,8 @@ class TShortDescMap {
     int CompareRecord(std::uint32_t AOffset, QStringView AText) const;
     int CompareRecords(std::uint32_t AOffsetA, std::uint32_t AOffsetB) const;
     const TEntry* FindEntry(QStringView ACode) const;
+    // Whether a committed entry has the code of the record at ACodeRecord.
+    bool HoldsCodeOf(std::uint32_t ACodeRecord) const;
 
     std::vector<char> FText; // records: a 4-byte header (length, wide flag), then the characters
     std::vector<TEntry> FEntries; // sorted by code, codes unique

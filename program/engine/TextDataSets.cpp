@@ -250,7 +250,7 @@ TCodeKeywords* FindCodeKeywords(const QString& ACode) {
 }
 
 void AddKeywordRef(const QString& AKeyword) {
-    const QString key = AKeyword.toUpper();
+    const QString key = KeywordSortKey(AKeyword);
     TKeywordRefList& list = *KeywordRefList;
     qsizetype lo = 0, hi = static_cast<qsizetype>(list.size()) - 1, insertAt = 0;
     while (lo <= hi) {
