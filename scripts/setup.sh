@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev zlib1g-dev libxapian-dev
   libsodium-dev libzip-dev zip
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-utils openssl locales help2man
+  libxml2-utils openssl locales help2man hunspell-en-med
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool imagemagick
   clang-14 libclang-rt-14-dev clang-format-14

@@ -9,8 +9,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
-#if defined(__GLIBC__)
+// The allocator calls below talk to glibc's own arenas. A sanitizer replaces that allocator with
+// its own, and glibc's trim then walks arenas that are not in use (AddressSanitizer has crashed
+// inside it), so those builds leave the allocator alone.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                        \
+    __has_feature(memory_sanitizer)
+#define TABULON_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TABULON_SANITIZED_ALLOCATOR 1
+#endif
+#if defined(__GLIBC__) && !defined(TABULON_SANITIZED_ALLOCATOR)
+#define TABULON_TUNE_GLIBC_ALLOCATOR 1
 #include <malloc.h>
 #endif
 
@@ -32,11 +46,15 @@ constexpr int kKeywordsRank = 1;
 constexpr int kShortDescRank = 3;
 
 void ReturnFreedMemory() {
-#if defined(__GLIBC__)
+#if defined(TABULON_TUNE_GLIBC_ALLOCATOR)
     // A job's pieces of text, parsed children and temporary strings are freed by now, but the
     // allocator keeps their pages in its arenas (one per loader thread) unless asked to give
     // them back. Done after every job, not only the last, so that the pages freed by one job
-    // do not stay resident while the next ones build the rest of the model.
+    // do not stay resident while the next ones build the rest of the model. One trim at a time:
+    // a trim walks every arena, so two at once only contend, and one more after a wait still
+    // returns what the later job freed.
+    static std::mutex trimming;
+    const std::lock_guard<std::mutex> lock(trimming);
     malloc_trim(0);
 #endif
 }
@@ -46,7 +64,7 @@ void ReturnFreedMemory() {
 // that threshold to the largest block freed so far, and after the first inflated document every
 // later large temporary stays in the heap, where its pages outlive it.
 void KeepLargeBlocksReturnable() {
-#if defined(__GLIBC__)
+#if defined(TABULON_TUNE_GLIBC_ALLOCATOR)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }

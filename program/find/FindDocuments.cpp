@@ -44,6 +44,11 @@ class TDocumentCollector {
 
     void AddText(std::size_t ADocument, const QString& AText, int AWeight,
                  QStringList ANames = {}) {
+        // "Other seizures" is not what "seizure" names: a text of the codes left over by their
+        // siblings is no name.
+        ANames.removeIf([](const QString& AName) {
+            return FindWords(AName).contains(QLatin1String("other"));
+        });
         if (!AText.trimmed().isEmpty())
             FDocuments[ADocument].Texts.push_back({AText, AWeight, std::move(ANames)});
     }
@@ -161,14 +166,34 @@ class TDocumentCollector {
         return std::max(1, ABase + 1 - std::min(ATerm.FLevel, 3));
     }
 
+    // A code the index gives with a dash ("L03.11-", "S72.00-") is completed by a code below
+    // it: the codes below (at most a few dozen) are found by its path too, a little less, and
+    // are named by it.
+    void AddBelow(const QString& ACode, std::size_t ADocument, const QString& APath, int AWeight,
+                  const QStringList& ANames) {
+        if (!ACode.trimmed().endsWith(QLatin1Char('-')))
+            return;
+        constexpr std::size_t kMostBelow = 60;
+        const QString& above = FDocuments[ADocument].Code;
+        std::size_t end = ADocument + 1;
+        while (end < FDocuments.size() && FDocuments[end].Code.startsWith(above))
+            ++end;
+        if (end - ADocument - 1 > kMostBelow)
+            return;
+        for (std::size_t below = ADocument + 1; below < end; ++below)
+            AddText(below, APath, std::max(1, AWeight - 1), ANames);
+    }
+
     // The path of an index term goes to the codes it gives (its code and manifestation code)
     // and to those of the terms its "see" and "see also" name.
     void AddIndexTerm(const TTerm& ATerm, QStringList AAbove) {
         const QString path = PathText(AAbove, ATerm);
         const QStringList names = PathNames(AAbove, ATerm);
         if (!ATerm.FCode.isEmpty())
-            if (const auto target = Resolve(ATerm.FCode))
+            if (const auto target = Resolve(ATerm.FCode)) {
                 AddText(*target, path, PathWeight(FindWeightIndexPath, ATerm), names);
+                AddBelow(ATerm.FCode, *target, path, PathWeight(FindWeightIndexPath, ATerm), names);
+            }
         if (!ATerm.FManifest.isEmpty())
             if (const auto target = Resolve(ATerm.FManifest))
                 AddText(*target, path, FindWeightContext);
@@ -180,8 +205,11 @@ class TDocumentCollector {
                 continue;
             const int weight =
                 PathWeight(see == &ATerm.FSee ? FindWeightSee : FindWeightSeeAlso, ATerm);
-            for (const std::size_t target : TargetsOf(*referred))
+            for (const std::size_t target : TargetsOf(*referred)) {
                 AddText(target, path, weight, names);
+                if (!referred->FCode.isEmpty())
+                    AddBelow(referred->FCode, target, path, weight, names);
+            }
         }
         AAbove << CleanTitle(ATerm.FTitle);
         for (const auto& sub : ATerm.FSubTermList)

@@ -29,6 +29,9 @@ struct TFindResult {
     QString Query;     // as typed
     QString Corrected; // the query with unknown words replaced by their correction, or empty
     QList<TFindHit> Hits;
+    // What the search made of the query that the coder should know ("r/o" is not a diagnosis;
+    // no abbreviation known for a word typed in capitals), one sentence each.
+    QStringList Hints;
     QString Error; // a failure of the index itself (a damaged file); Hits is then empty
 };
 
@@ -51,9 +54,16 @@ class TFindIndex {
 
     // The best ALimit results for AQuery (1..1000; out of range is clamped). A query that is a
     // code, whole or begun (E11.9, e119, E11), lists that code first and then the codes below it
-    // in code order. Otherwise the results are ranked by relevance; when ACorrect is true, words
-    // the index does not know are replaced by their spelling correction and Corrected says so.
+    // in code order. Otherwise the results are ranked by relevance, read through the
+    // vocabularies, the chart shorthand, the side and the encounter the query names; when
+    // ACorrect is true, words the index does not know are replaced by their spelling correction
+    // and Corrected says so. The first N results are the same whatever limit of N or more is
+    // asked for.
     TFindResult Find(const QString& AQuery, int ALimit, bool ACorrect = true) const;
+
+    // True when at least one code's texts hold every word of AWords (read as the index reads
+    // words; no prefixes, no corrections).
+    bool HasAllWords(const QStringList& AWords) const;
 
     int DocumentCount() const;
     bool InMemory() const;

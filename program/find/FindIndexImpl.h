@@ -3,6 +3,9 @@
 #pragma once
 
 #include "find/FindIndex.h"
+#include "find/FindQuery.h"
+#include "find/FindSpeller.h"
+#include "find/FindSynonyms.h"
 
 #include <xapian.h>
 
@@ -28,6 +31,13 @@ struct TFindIndex::TImpl {
     // The private folder of an index that is not kept (removed with the index).
     std::unique_ptr<QTemporaryDir> TemporaryFolder;
     TFindStemmer Stems;
+    // The compiled-in vocabularies and the abbreviations mined from this index's texts.
+    std::vector<TFindSynonym> Mined;
+    TFindSynonymTable Vocabulary;
+    TFindSpeller Speller; // the index's words and the vocabularies' typed words
+    // Fills Vocabulary from the compiled-in lists and the mined ones stored with the index, and
+    // the speller from the index's spelling table, the vocabularies and the medical words.
+    void ReadVocabulary();
 };
 
 namespace FindLayout {
@@ -40,11 +50,24 @@ inline constexpr const char* KeyMetadata = "tabulon-find-key";
 inline constexpr const char* CountMetadata = "tabulon-find-documents";
 inline constexpr char FieldSeparator = '\x1f';
 inline constexpr const char* NamePrefix = "T"; // a name of the code: N + its stems, sorted
+inline constexpr const char* CategoryPrefix = "C"; // boolean term: C + the code's category
+// Boolean term: the side the code's description names (L, R or B for bilateral).
+inline constexpr const char* SidePrefix = "X";
+// A word the code's description says is absent ("without complications"): N + its stem.
+inline constexpr const char* AbsentPrefix = "N";
+inline constexpr const char* MinedMetadata = "tabulon-find-mined-abbreviations";
+
+// The side term of a side ("XL"); empty for TFindSide::None.
+std::string SideTerm(TFindSide ASide);
 
 // The term of a name made of these stems (order and repeats do not matter); empty when the name
 // is too long to be a term.
 std::string NameTerm(std::vector<std::string> AStems);
 
 std::string DocumentData(const TFindDocument& ADocument);
+
+// The abbreviations the documents' texts define, as vocabulary lines ("sle = systemic lupus
+// erythematosus"), sorted.
+QString MinedAbbreviationText(const std::vector<TFindDocument>& ADocuments);
 TFindHit HitOf(const std::string& AData);
 } // namespace FindLayout

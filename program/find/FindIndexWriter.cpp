@@ -45,6 +45,37 @@ std::string NameTerm(std::vector<std::string> AStems) {
     return term.size() > 1 && term.size() < 240 ? term : std::string();
 }
 
+std::string SideTerm(TFindSide ASide) {
+    switch (ASide) {
+    case TFindSide::Left:
+        return std::string(SidePrefix) + "L";
+    case TFindSide::Right:
+        return std::string(SidePrefix) + "R";
+    case TFindSide::Bilateral:
+        return std::string(SidePrefix) + "B";
+    case TFindSide::None:
+        break;
+    }
+    return {};
+}
+
+QString MinedAbbreviationText(const std::vector<TFindDocument>& ADocuments) {
+    QHash<QString, QString> found;
+    QSet<QString> seen;
+    for (const TFindDocument& document : ADocuments)
+        for (const TFindText& text : document.Texts)
+            if (text.Text.contains(QLatin1Char('(')) || text.Text.contains(QLatin1Char('[')))
+                if (!seen.contains(text.Text)) {
+                    seen.insert(text.Text);
+                    MineAbbreviations(text.Text, found);
+                }
+    QStringList lines;
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        lines << it.key() + QStringLiteral(" = ") + it.value();
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
 TFindHit HitOf(const std::string& AData) {
     const QStringList fields = QString::fromStdString(AData).split(QLatin1Char(FieldSeparator));
     TFindHit hit;
@@ -74,7 +105,16 @@ class TDocumentMaker {
         document.add_value(FindLayout::GroupSlot, ASource.GroupKey.toStdString());
         document.add_value(FindLayout::CodeSlot, ASource.Code.toStdString());
         document.add_boolean_term(FindLayout::CodePrefix + CodeKeyOf(ASource.Code).toStdString());
+        document.add_boolean_term(FindLayout::CategoryPrefix + ASource.CategoryCode.toStdString());
+        const std::string side = FindLayout::SideTerm(SideNamedBy(ASource.Description));
+        if (!side.empty())
+            document.add_boolean_term(side);
+        for (const std::string& stem : AbsentTermsOf(ASource.Description))
+            document.add_term(stem, static_cast<Xapian::termcount>(FindWeightDescription));
         for (const TFindText& text : ASource.Texts) {
+            if (text.Weight > FindWeightContext)
+                for (const std::string& stem : AbsentTermsOf(text.Text))
+                    document.add_term(stem, static_cast<Xapian::termcount>(FindWeightContext));
             for (const std::string& stem : TermsOf(text.Text))
                 document.add_term(stem, static_cast<Xapian::termcount>(text.Weight));
             for (const QString& name : text.Names) {
@@ -91,6 +131,25 @@ class TDocumentMaker {
   private:
     TFindStemmer FWords; // for this thread alone
     std::unordered_map<QString, TTextTerms> FTexts;
+    std::unordered_map<QString, TTextTerms> FAbsentTexts;
+
+    // The absent-word terms of a text that says something is absent ("without urinary
+    // retention"); most say nothing of the kind and are passed over at once.
+    const TTextTerms& AbsentTermsOf(const QString& AText) {
+        static const TTextTerms none;
+        if (!AText.contains(QLatin1String("without"), Qt::CaseInsensitive) &&
+            !AText.contains(QLatin1String("not "), Qt::CaseInsensitive) &&
+            !AText.contains(QLatin1String("no "), Qt::CaseInsensitive) &&
+            !AText.contains(QLatin1String("whether"), Qt::CaseInsensitive))
+            return none;
+        const auto found = FAbsentTexts.find(AText);
+        if (found != FAbsentTexts.end())
+            return found->second;
+        TTextTerms terms;
+        for (const QString& word : SplitNegation(AText).Absent)
+            terms.push_back(FindLayout::AbsentPrefix + FWords.StemOf(word));
+        return FAbsentTexts.emplace(AText, std::move(terms)).first->second;
+    }
     QHash<QString, int> FSpelling;
 
     const TTextTerms& TermsOf(const QString& AText) {
@@ -140,7 +199,7 @@ Xapian::Database OpenShards(const QString& AFolder) {
 
 // Writes one part of the index: a database of its own, stamped (the first part) with the key.
 void WriteShard(const std::vector<TFindDocument>& ADocuments, const QString& AFolder, int AShard,
-                const QString& AKey, QString& AError) {
+                const QString& AKey, const QString& AMined, QString& AError) {
     try {
         const std::size_t n = ADocuments.size();
         const std::size_t begin = n * static_cast<std::size_t>(AShard) / FindLayout::Shards;
@@ -153,6 +212,7 @@ void WriteShard(const std::vector<TFindDocument>& ADocuments, const QString& AFo
         if (AShard == 0) {
             database.set_metadata(FindLayout::KeyMetadata, AKey.toStdString());
             database.set_metadata(FindLayout::CountMetadata, std::to_string(n));
+            database.set_metadata(FindLayout::MinedMetadata, AMined.toStdString());
         }
         database.commit_transaction();
         database.close();
@@ -180,8 +240,9 @@ bool TFindIndex::WriteFolder(const std::vector<TFindDocument>& ADocuments, const
     std::vector<std::thread> writers;
     for (int shard = 1; shard < FindLayout::Shards; ++shard)
         writers.emplace_back(
-            [&, shard] { WriteShard(ADocuments, AFolder, shard, AKey, errors[shard]); });
-    WriteShard(ADocuments, AFolder, 0, AKey, errors[0]);
+            [&, shard] { WriteShard(ADocuments, AFolder, shard, AKey, QString(), errors[shard]); });
+    WriteShard(ADocuments, AFolder, 0, AKey, FindLayout::MinedAbbreviationText(ADocuments),
+               errors[0]);
     for (std::thread& writer : writers)
         writer.join();
     for (const QString& error : errors)
@@ -210,14 +271,18 @@ TFindIndex::BuildInMemory(const std::vector<TFindDocument>& ADocuments) {
         try {
             impl->Database = OpenShards(path);
             impl->TemporaryFolder = std::move(folder);
+            impl->ReadVocabulary();
             return std::unique_ptr<TFindIndex>(new TFindIndex(std::move(impl)));
         } catch (const Xapian::Error&) {
         }
     }
     Xapian::WritableDatabase database(std::string(), Xapian::DB_BACKEND_INMEMORY);
     WriteDocuments(database, ADocuments, 0, ADocuments.size());
+    database.set_metadata(FindLayout::MinedMetadata,
+                          FindLayout::MinedAbbreviationText(ADocuments).toStdString());
     database.commit();
     impl->Database = database;
+    impl->ReadVocabulary();
     return std::unique_ptr<TFindIndex>(new TFindIndex(std::move(impl)));
 }
 
@@ -245,6 +310,7 @@ std::unique_ptr<TFindIndex> TFindIndex::OpenFolder(const QString& AFolder, const
             (void)probe.get_mset(0, 1);
             (void)database.get_spelling_suggestion("diabetis");
         }
+        impl->ReadVocabulary();
         return std::unique_ptr<TFindIndex>(new TFindIndex(std::move(impl)));
     } catch (const Xapian::Error& error) {
         AError = QString::fromStdString(error.get_description());
@@ -252,6 +318,28 @@ std::unique_ptr<TFindIndex> TFindIndex::OpenFolder(const QString& AFolder, const
         AError = QString::fromLocal8Bit(error.what());
     }
     return nullptr;
+}
+
+void TFindIndex::TImpl::ReadVocabulary() {
+    Mined = ParseFindSynonyms(
+        QString::fromStdString(Database.get_metadata(FindLayout::MinedMetadata)), nullptr,
+        TFindVocabulary::Mined);
+    Vocabulary.Add(FindSynonyms());
+    Vocabulary.Add(Mined);
+    try {
+        for (auto it = Database.spellings_begin(); it != Database.spellings_end(); ++it)
+            Speller.AddWord(QString::fromStdString(*it), static_cast<int>(it.get_termfreq()));
+    } catch (const Xapian::UnimplementedError&) {
+        // Xapian's own memory backend keeps no spelling table.
+    }
+    for (const std::vector<TFindSynonym>* list :
+         {&FindSynonyms(), static_cast<const std::vector<TFindSynonym>*>(&Mined)})
+        for (const TFindSynonym& entry : *list)
+            for (const QString& word : entry.Words)
+                if (word.size() > 2 && !word[0].isDigit())
+                    Speller.AddWord(word, 1);
+    for (const QString& word : MedicalWords())
+        Speller.AddKnownWord(word);
 }
 
 int TFindIndex::DocumentCount() const {

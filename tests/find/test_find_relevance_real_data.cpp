@@ -5,14 +5,19 @@
 #include "engine/DataEngine.h"
 #include "engine/EngineGlobals.h"
 #include "find/FindIndex.h"
+#include "find/FindDevelopmentSet.h"
 #include "find/FindRelevanceQueries.h"
+#include "find/FindSynonyms.h"
+#include "find/FindText.h"
 #include "support/TestSupport.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -108,6 +113,62 @@ TEST_F(RealFind, EverydayQueriesFindTheWantedCodeInTheFirstFive) {
     EXPECT_GE(rate, 0.9) << misses;
 }
 
+// The development set, half by half: hit@1 and hit@5, and the misses by kind. While the ranking
+// is tuned, TABULON_FIND_MISSES=tune lists the misses of the tuning half only (check, all, none).
+TEST_F(RealFind, DevelopmentSetFindsTheAcceptedCodeFirst) {
+    QStringList problems;
+    const std::vector<TDevelopmentQuery> queries =
+        ReadDevelopmentSet(QStringLiteral(TABULON_FIND_DEVELOPMENT_SET), problems);
+    ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(queries.size(), 500u);
+    const char* shown = std::getenv("TABULON_FIND_MISSES");
+    const std::string show = shown ? shown : "all";
+    struct TTally {
+        int Queries = 0, First = 0, FirstFive = 0;
+        std::map<std::string, std::string> Misses; // by kind
+        std::map<std::string, std::pair<int, int>> Kinds; // kind: hits at 5, queries
+    };
+    std::map<std::string, TTally> halves;
+    for (const TDevelopmentQuery& query : queries) {
+        const TFindResult result = gIndex->Find(query.Query, 5);
+        ASSERT_TRUE(result.Error.isEmpty()) << result.Error.toStdString();
+        TTally& tally = halves[query.Half.toStdString()];
+        ++tally.Queries;
+        int rank = 0;
+        QStringList got;
+        for (int i = 0; i < result.Hits.size(); ++i) {
+            got << result.Hits[i].Code;
+            if (rank == 0 && IsAcceptedCode(query.Accepted, result.Hits[i].Code))
+                rank = i + 1;
+        }
+        tally.First += rank == 1 ? 1 : 0;
+        tally.FirstFive += rank >= 1 ? 1 : 0;
+        auto& kind = tally.Kinds[query.Kind.toStdString()];
+        kind.first += rank >= 1 ? 1 : 0;
+        ++kind.second;
+        if (rank != 1)
+            tally.Misses[query.Kind.toStdString()] +=
+                "    \"" + query.Query.toStdString() + "\" wants " +
+                query.Accepted.join(QLatin1Char(',')).toStdString() +
+                (rank == 0 ? ", not in the first five: " : ", at " + std::to_string(rank) + ": ") +
+                got.join(QLatin1Char(' ')).toStdString() + "\n";
+    }
+    for (const auto& [half, tally] : halves) {
+        const double first = static_cast<double>(tally.First) / tally.Queries;
+        const double five = static_cast<double>(tally.FirstFive) / tally.Queries;
+        std::cout << "find development set, " << half << " half: " << tally.Queries
+                  << " queries, hit@1 " << first * 100 << "%, hit@5 " << five * 100 << "%\n";
+        for (const auto& [kind, counts] : tally.Kinds)
+            std::cout << "  " << kind << ": " << counts.first << " of " << counts.second
+                      << " in the first five\n";
+        if (show == "all" || show == half)
+            for (const auto& [kind, misses] : tally.Misses)
+                std::cout << "  not first, " << kind << ":\n" << misses;
+        EXPECT_GE(five, 0.95) << half;
+        EXPECT_GE(first, 0.85) << half;
+    }
+}
+
 TEST_F(RealFind, ExactCodeTextComesFirst) {
     for (const char* typed : {"E11.9", "e119", "E11", "s060x1a", "T07.XXXA"}) {
         const TFindResult result = gIndex->Find(QLatin1String(typed), 10);
@@ -134,6 +195,116 @@ TEST_F(RealFind, SeventhCharacterCodesOfOneLeafDoNotFloodTheList) {
         EXPECT_FALSE(leaves.contains(leaf)) << hit.Code.toStdString();
         leaves.insert(leaf);
     }
+}
+
+// Every meaning of every vocabulary entry leads somewhere: its words are together in at least
+// one code's texts. And no entry is typed as a code or a code's beginning is, which the code
+// query would answer first.
+TEST_F(RealFind, EveryVocabularyMeaningFindsACodeAndNoEntryShadowsOne) {
+    QSet<QString> codeKeys;
+    for (const TFindDocument& document : *gDocuments) {
+        const QString key = CodeKeyOf(document.Code);
+        for (qsizetype n = 2; n <= key.size(); ++n)
+            codeKeys.insert(key.left(n));
+    }
+    std::string unresolved, shadowing;
+    int meanings = 0;
+    for (const TFindSynonym& entry : FindSynonyms()) {
+        const QString typed = entry.Words.join(QLatin1Char(' '));
+        if (codeKeys.contains(CodeKeyOf(typed)))
+            shadowing += "  " + typed.toStdString() + "\n";
+        for (const QStringList& meaning : entry.Meanings) {
+            ++meanings;
+            if (!gIndex->HasAllWords(meaning))
+                unresolved += "  " + typed.toStdString() + " = " +
+                              meaning.join(QLatin1Char(' ')).toStdString() + "\n";
+        }
+    }
+    std::cout << "vocabularies: " << FindSynonyms().size() << " entries, " << meanings
+              << " meanings\n";
+    EXPECT_TRUE(unresolved.empty()) << "meanings whose words no code holds together:\n"
+                                    << unresolved;
+    EXPECT_TRUE(shadowing.empty()) << "entries typed as a code is:\n" << shadowing;
+}
+
+// The first results are the same whatever the limit: the ranking rules look at a fixed number of
+// results, never at the limit.
+TEST_F(RealFind, TheFirstResultsDoNotDependOnTheLimit) {
+    for (const char* query : {"CHF", "copd", "asthma", "fx rt wrist", "diabetes", "pain",
+                              "fracture of femur initial", "h/o breast cancer", "motrin overdose"}) {
+        const TFindResult few = gIndex->Find(QLatin1String(query), 3);
+        for (const int limit : {5, 20, 100, 1000}) {
+            const TFindResult more = gIndex->Find(QLatin1String(query), limit);
+            ASSERT_GE(more.Hits.size(), few.Hits.size()) << query;
+            for (qsizetype i = 0; i < few.Hits.size(); ++i)
+                EXPECT_EQ(more.Hits[i].Code, few.Hits[i].Code) << query << " limit " << limit;
+        }
+    }
+}
+
+// A word typed as an abbreviation that nothing knows is searched as typed and never turned into
+// another word ("BPPV" is not "hpv", "ARDS" not "aids"); the result says so.
+TEST_F(RealFind, AnUnknownAbbreviationIsNeverReplaced) {
+    for (const char* query : {"XQZV", "QQRT pain", "zzkq"}) {
+        const TFindResult result = gIndex->Find(QLatin1String(query), 5);
+        EXPECT_TRUE(result.Corrected.isEmpty()) << query;
+        ASSERT_EQ(result.Hints.size(), 1) << query;
+        EXPECT_TRUE(result.Hints.front().startsWith(QStringLiteral("No abbreviation known")))
+            << query;
+    }
+    // A lower-case word with vowels that the index nearly holds is corrected as before.
+    EXPECT_EQ(gIndex->Find(QStringLiteral("pnuemonia"), 5).Corrected, QStringLiteral("pneumonia"));
+    // And a known abbreviation finds its meaning, not a look-alike.
+    for (const auto& [query, category] :
+         std::initializer_list<std::pair<const char*, const char*>>{
+             {"BPPV", "H81"}, {"ARDS", "J80"}, {"PUD", "K27"}, {"motrin overdose", "T39"}}) {
+        const TFindResult result = gIndex->Find(QLatin1String(query), 5);
+        ASSERT_FALSE(result.Hits.isEmpty()) << query;
+        EXPECT_EQ(result.Hits.front().CategoryCode, QLatin1String(category)) << query;
+        EXPECT_TRUE(result.Corrected.isEmpty()) << query;
+    }
+}
+
+// Shorthand, sides and encounters: what the first result must be (or must not be).
+TEST_F(RealFind, ShorthandSidesAndEncountersPickTheirCodes) {
+    struct TCase {
+        const char* Query;
+        const char* First;  // the first result's code begins so
+        const char* Absent; // no result of the first ten begins so (empty: no check)
+    };
+    const TCase cases[] = {
+        {"lt knee pain", "M25.562", "M25.561"},
+        {"R knee pain", "M25.561", "M25.562"},
+        {"fx rt wrist initial", "S62", "S62.102"},
+        {"fracture of right wrist subsequent encounter", "S62", "S62.102"},
+        {"laceration of left hand init", "S61.412A", "S61.411"},
+        {"laceration of left hand subs", "S61.412D", nullptr},
+        {"laceration of left hand sequela", "S61.412S", nullptr},
+        {"h/o breast cancer", "Z85.3", nullptr},
+        {"s/p cabg", "Z95.1", nullptr},
+        {"family history of breast cancer", "Z80.3", nullptr},
+        {"asthma w/o exacerbation", "J45.909", "J45.901"},
+        {"diabetes without complications", "E11.9", nullptr},
+        {"migraine without aura not intractable", "G43.009", "G43.01"},
+        {"intractable migraine", "G43.91", "G43.909"},
+        {"cough r/o pneumonia", "R05", "J18"},
+        {"alcohol dependence in remission", "F10.21", nullptr},
+        {"acute on chronic diastolic heart failure", "I50.33", nullptr},
+        {"pressure ulcer of sacral region stage 3", "L89.153", nullptr},
+    };
+    for (const TCase& entry : cases) {
+        const TFindResult result = gIndex->Find(QLatin1String(entry.Query), 10);
+        ASSERT_FALSE(result.Hits.isEmpty()) << entry.Query;
+        EXPECT_TRUE(result.Hits.front().Code.startsWith(QLatin1String(entry.First)))
+            << entry.Query << ": " << result.Hits.front().Code.toStdString();
+        if (entry.Absent)
+            for (const TFindHit& hit : result.Hits)
+                EXPECT_FALSE(hit.Code.startsWith(QLatin1String(entry.Absent)))
+                    << entry.Query << ": " << hit.Code.toStdString();
+    }
+    const TFindResult ruledOut = gIndex->Find(QStringLiteral("cough r/o pneumonia"), 5);
+    ASSERT_FALSE(ruledOut.Hints.isEmpty());
+    EXPECT_TRUE(ruledOut.Hints.front().contains(QStringLiteral("not a diagnosis")));
 }
 
 } // namespace
