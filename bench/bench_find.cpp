@@ -9,6 +9,7 @@
 #include "engine/EngineGlobals.h"
 #include "find/FindCache.h"
 #include "find/FindIndex.h"
+#include "find/FindDevelopmentSet.h"
 #include "find/FindRelevanceQueries.h"
 #include "windows/logic/KeywordSearchEngine.h"
 
@@ -102,6 +103,27 @@ std::vector<QString> TypedPrefixes() {
     return prefixes;
 }
 
+// The development set's queries (both halves), and every prefix of each as it is typed.
+const std::vector<QString>& DevelopmentQueries() {
+    static const std::vector<QString> queries = [] {
+        QStringList problems;
+        std::vector<QString> list;
+        for (const TDevelopmentQuery& query :
+             ReadDevelopmentSet(QStringLiteral(TABULON_FIND_DEVELOPMENT_SET), problems))
+            list.push_back(query.Query);
+        return list;
+    }();
+    return queries;
+}
+
+std::vector<QString> DevelopmentPrefixes() {
+    std::vector<QString> prefixes;
+    for (const QString& query : DevelopmentQueries())
+        for (qsizetype n = 1; n <= query.size(); ++n)
+            prefixes.push_back(query.left(n));
+    return prefixes;
+}
+
 void BM_FindCollectDocuments(benchmark::State& AState) {
     if (!OfficialEngineReady(AState))
         return;
@@ -164,6 +186,29 @@ void BM_FindWhileTyping(benchmark::State& AState) {
                 });
 }
 BENCHMARK(BM_FindWhileTyping)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void BM_FindDevelopmentSet(benchmark::State& AState) {
+    if (!OfficialEngineReady(AState))
+        return;
+    TimeQueries(AState, "find, development set", DevelopmentQueries(), [](const QString& AQuery) {
+        benchmark::DoNotOptimize(Index().Find(AQuery, 20).Hits.size());
+    });
+}
+BENCHMARK(BM_FindDevelopmentSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_FindDevelopmentSetWhileTyping(benchmark::State& AState) {
+    if (!OfficialEngineReady(AState))
+        return;
+    static const std::vector<QString> prefixes = DevelopmentPrefixes();
+    TimeQueries(AState, "find, development set, every prefix", prefixes,
+                [](const QString& AQuery) {
+                    benchmark::DoNotOptimize(Index().Find(AQuery, 100).Hits.size());
+                });
+}
+BENCHMARK(BM_FindDevelopmentSetWhileTyping)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The keyword search window on the same queries, each word a keyword.
 void KeywordWindowSearch(benchmark::State& AState, const char* AName, TSearchMode AMode,
