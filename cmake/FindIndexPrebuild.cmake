@@ -24,6 +24,9 @@ if(TABULON_PREBUILD_FIND_INDEX)
     COMMENT "Building the find index of the embedded data sets"
     VERBATIM)
   add_custom_target(tabulon_find_index ALL DEPENDS "${_find_index_stamp}")
+  # Whatever builds the program builds its index, so that the install (and the packages, which
+  # build only what they install) always has it.
+  add_dependencies(Tabulon tabulon_find_index)
   # Installed beside the other data of the program; the programs only ever read it.
   install(DIRECTORY "${TABULON_FIND_INDEX_DIR}/"
     DESTINATION ${CMAKE_INSTALL_DATADIR}/tabulon/find COMPONENT Tabulon
