@@ -2,8 +2,8 @@
 
 #include "cli/CliSupport.h"
 #include "engine/DataEngine.h"
-#include "engine/Waiting.h"
-#include "find/FindIndexJob.h"
+#include "engine/EngineGlobals.h"
+#include "find/FindCache.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,10 +16,39 @@ const char* const kFindUsage =
     "                first, one per line: code, \"*\" for a reportable code, description and\n"
     "                category; a correction line first when a word was corrected. N results\n"
     "                (default 20, at most 1000); --json prints one JSON object instead. The\n"
-    "                index is kept in $XDG_CACHE_HOME/tabulon/find (default ~/.cache)\n";
+    "                index of the embedded edition is installed with the program\n"
+    "                (share/tabulon/find); that of an edition file is built at its first\n"
+    "                find and kept in $XDG_CACHE_HOME/tabulon/find (default ~/.cache)\n";
 
 namespace {
 constexpr int kDefaultLimit = 20;
+
+// The documents of the edition in use, from its data sets loaded for the purpose; nothing when
+// the tabular list failed to load.
+std::optional<std::vector<TFindDocument>> LoadedDocuments() {
+    InitDataEngine();
+    WaitForLoaders();
+    if (ReadState(TabularLoadState) != LoadDone)
+        return std::nullopt;
+    return CollectFindDocuments(GlobalFindSources());
+}
+
+// The index of the edition in use. The one installed with the program, or kept in the cache,
+// answers without any data set, so the loaders start only when the index has to be built.
+std::unique_ptr<TFindIndex> OpenIndex(QTextStream& AErr) {
+    const TFindMessageSink messages = [&AErr](const QString& AMessage) {
+        AErr << kCliPrefix << AMessage << '\n';
+    };
+    try {
+        return OpenOrBuildFindIndex(FindCacheFolder(), FindIndexKey(), LoadedDocuments, messages,
+                                    PrebuiltFindIndexFolders())
+            .Index;
+    } catch (const std::exception& error) {
+        messages(QStringLiteral("the find index could not be built: %1")
+                     .arg(QString::fromLocal8Bit(error.what())));
+    }
+    return nullptr;
+}
 
 QJsonObject JsonOf(const TFindResult& AResult) {
     QJsonArray hits;
@@ -70,10 +99,7 @@ int RunFindCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
         return ExitUsage;
     }
 
-    InitDataEngine();
-    StartFindIndexJob();
-    WaitWhileLoading(FindIndexLoadState);
-    TFindIndex* index = FindIndex();
+    const std::unique_ptr<TFindIndex> index = OpenIndex(AErr);
     if (!index) {
         AErr << kCliPrefix << "the find index could not be built\n";
         return ExitNotFound;

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +40,39 @@ void RemoveStaleEntries(const QString& ACacheFolder, const QString& AKeep) {
     }
 }
 
+// A folder of AParent to write the index of AKey into before it is renamed into place, named for
+// the process and a random number so that no two builds share one.
+QString NewBuildFolder(const QString& AParent, const QString& AKey) {
+    return AParent + QLatin1Char('/') + kBuildPrefix + AKey +
+           QStringLiteral("-%1-%2")
+               .arg(::getpid())
+               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+bool RenameFolder(const QString& AFrom, const QString& ATo) {
+    return std::rename(QFile::encodeName(AFrom).constData(), QFile::encodeName(ATo).constData()) ==
+           0;
+}
+
+// The index of AKey from the first of AFolders that holds it. These folders belong to the
+// installation: they are only read, and one that cannot be used is left as it is.
+std::unique_ptr<TFindIndex> OpenPrebuilt(const QStringList& AFolders, const QString& AKey,
+                                         const TFindMessageSink& AMessages) {
+    const QString entry = FindIndexEntryName(AKey);
+    for (const QString& folder : AFolders) {
+        const QString path = folder + QLatin1Char('/') + entry;
+        if (!QFileInfo(path).isDir())
+            continue;
+        QString error;
+        if (std::unique_ptr<TFindIndex> index = TFindIndex::OpenFolder(path, AKey, error))
+            return index;
+        AMessages(QStringLiteral("the find index installed in %1 cannot be used (%2); the one in "
+                                 "the cache is used instead")
+                      .arg(path, error));
+    }
+    return nullptr;
+}
+
 std::unique_ptr<TFindIndex> OpenCached(const QString& AFolder, const QString& AKey,
                                        const TFindMessageSink& AMessages) {
     if (!QFileInfo::exists(AFolder))
@@ -57,6 +92,17 @@ QString FindCacheFolder() {
     return XdgFolder("XDG_CACHE_HOME", ".cache") + QStringLiteral("/tabulon/find");
 }
 
+QStringList PrebuiltFindIndexFolders() {
+    const QString executable = ExecutableFolder();
+    const QString tail = QStringLiteral("share/tabulon/find");
+    return {QDir::cleanPath(executable + QStringLiteral("../") + tail),
+            QDir::cleanPath(executable + tail)};
+}
+
+QString FindIndexEntryName(const QString& AKey) {
+    return kEntryPrefix + AKey;
+}
+
 QString FindIndexKey() {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArray::number(kFindIndexLayout));
@@ -74,9 +120,14 @@ QString FindIndexKey() {
 
 TFindIndexOutcome OpenOrBuildFindIndex(const QString& ACacheFolder, const QString& AKey,
                                        const TFindDocumentSource& ASource,
-                                       const TFindMessageSink& AMessages) {
+                                       const TFindMessageSink& AMessages,
+                                       const QStringList& APrebuiltFolders) {
     TFindIndexOutcome outcome;
-    const QString entry = kEntryPrefix + AKey;
+    if ((outcome.Index = OpenPrebuilt(APrebuiltFolders, AKey, AMessages))) {
+        outcome.Origin = TFindIndexOrigin::Prebuilt;
+        return outcome;
+    }
+    const QString entry = FindIndexEntryName(AKey);
     const QString finalFolder = ACacheFolder + QLatin1Char('/') + entry;
     if ((outcome.Index = OpenCached(finalFolder, AKey, AMessages))) {
         outcome.Origin = TFindIndexOrigin::Reused;
@@ -99,18 +150,13 @@ TFindIndexOutcome OpenOrBuildFindIndex(const QString& ACacheFolder, const QStrin
     QString reason;
     if (!CreateFolderPath(ACacheFolder, &reason))
         return inMemory(reason);
-    const QString buildFolder =
-        ACacheFolder + QLatin1Char('/') + kBuildPrefix + AKey +
-        QStringLiteral("-%1-%2")
-            .arg(::getpid())
-            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString buildFolder = NewBuildFolder(ACacheFolder, AKey);
     QString error;
     if (!TFindIndex::WriteFolder(*documents, buildFolder, AKey, error)) {
         QDir(buildFolder).removeRecursively();
         return inMemory(error);
     }
-    if (std::rename(QFile::encodeName(buildFolder).constData(),
-                    QFile::encodeName(finalFolder).constData()) != 0) {
+    if (!RenameFolder(buildFolder, finalFolder)) {
         // Another program put the same index in place first: use that one.
         QDir(buildFolder).removeRecursively();
     }
@@ -119,4 +165,32 @@ TFindIndexOutcome OpenOrBuildFindIndex(const QString& ACacheFolder, const QStrin
     outcome.Origin = TFindIndexOrigin::Built;
     RemoveStaleEntries(ACacheFolder, entry);
     return outcome;
+}
+
+bool WritePrebuiltFindIndex(const QString& AFolder, const QString& AKey,
+                            const std::vector<TFindDocument>& ADocuments, QString& AError) {
+    if (!CreateFolderPath(AFolder, &AError))
+        return false;
+    const QString entry = FindIndexEntryName(AKey);
+    const QString finalFolder = AFolder + QLatin1Char('/') + entry;
+    const QString buildFolder = NewBuildFolder(AFolder, AKey);
+    const auto fail = [&](const QString& AReason) {
+        QDir(buildFolder).removeRecursively();
+        AError = AReason;
+        return false;
+    };
+    QString error;
+    if (!TFindIndex::WriteFolder(ADocuments, buildFolder, AKey, error))
+        return fail(error);
+    // What is installed must open as the program opens it.
+    if (!TFindIndex::OpenFolder(buildFolder, AKey, error))
+        return fail(QStringLiteral("the index written does not open: %1").arg(error));
+    if (QFileInfo::exists(finalFolder) && !QDir(finalFolder).removeRecursively())
+        return fail(QStringLiteral("%1 cannot be replaced").arg(finalFolder));
+    if (!RenameFolder(buildFolder, finalFolder))
+        return fail(
+            QStringLiteral("%1 cannot be renamed to %2: %3")
+                .arg(buildFolder, finalFolder, QString::fromLocal8Bit(std::strerror(errno))));
+    RemoveStaleEntries(AFolder, entry);
+    return true;
 }

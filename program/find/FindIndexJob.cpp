@@ -34,7 +34,7 @@ bool WaitForSources() {
     return ReadState(TabularLoadState) == LoadDone && !Stopped();
 }
 
-void RunJob(const QString& ACacheFolder) {
+void RunJob(const QString& ACacheFolder, const QStringList& APrebuiltFolders) {
     const TFindDocumentSource source = []() -> std::optional<std::vector<TFindDocument>> {
         if (!WaitForSources())
             return std::nullopt;
@@ -45,7 +45,8 @@ void RunJob(const QString& ACacheFolder) {
     };
     TFindIndexOutcome outcome;
     try {
-        outcome = OpenOrBuildFindIndex(ACacheFolder, FindIndexKey(), source, messages);
+        outcome =
+            OpenOrBuildFindIndex(ACacheFolder, FindIndexKey(), source, messages, APrebuiltFolders);
     } catch (const std::exception& error) {
         messages(QStringLiteral("the find index could not be built: %1")
                      .arg(QString::fromLocal8Bit(error.what())));
@@ -60,12 +61,14 @@ void RunJob(const QString& ACacheFolder) {
 }
 } // namespace
 
-void StartFindIndexJob(const QString& ACacheFolder) {
+void StartFindIndexJob(const QString& ACacheFolder, const QStringList& APrebuiltFolders) {
     WriteState(FindIndexLoadState, LoadRunning);
     gIndex.reset();
-    AddBuildThread(
-        std::make_unique<TBuildThread>(FindIndexJob, [ACacheFolder] { RunJob(ACacheFolder); }),
-        &FindIndexLoadState);
+    AddBuildThread(std::make_unique<TBuildThread>(FindIndexJob,
+                                                  [ACacheFolder, APrebuiltFolders] {
+                                                      RunJob(ACacheFolder, APrebuiltFolders);
+                                                  }),
+                   &FindIndexLoadState);
 }
 
 TFindIndex* FindIndex() {

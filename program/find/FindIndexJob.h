@@ -1,6 +1,7 @@
 // The find index as a loader job: job 6 of the loader threads, with a load state of its own, so
-// windows wait for it as for any data set. It reuses the cached index at once when it is valid
-// (the data sets need not be loaded for that), else waits for the loaders it needs and builds it.
+// windows know when it is ready. It opens the index the build installed with the program, or the
+// cached one, at once when it is valid (the data sets need not be loaded for that), else waits
+// for the loaders it needs and builds it into the cache.
 #pragma once
 
 #include "engine/LoadState.h"
@@ -11,11 +12,14 @@ extern TLoadState FindIndexLoadState;
 
 inline constexpr int FindIndexJob = 6;
 
-// Starts the job on its own thread (after InitDataEngine, on the thread that ran it). Messages
-// go to standard error, prefixed with "tabulon: ".
-void StartFindIndexJob(const QString& ACacheFolder = FindCacheFolder());
+// Starts the job on its own thread (after InitDataEngine, on the thread that ran it), looking in
+// APrebuiltFolders first and in ACacheFolder then (OpenOrBuildFindIndex). Messages go to
+// standard error, prefixed with "tabulon: ".
+void StartFindIndexJob(const QString& ACacheFolder = FindCacheFolder(),
+                       const QStringList& APrebuiltFolders = PrebuiltFindIndexFolders());
 
 // The index once FindIndexLoadState is 2; null before and after a failure.
 TFindIndex* FindIndex();
-// How the last job got its index (reused, built, in memory), valid once the job has ended.
+// How the last job got its index (prebuilt, reused, built, in memory), valid once the job has
+// ended.
 TFindIndexOrigin FindIndexOrigin();

@@ -1,7 +1,6 @@
 #include "windows/Find.h"
 
 #include "engine/EngineGlobals.h"
-#include "engine/Waiting.h"
 #include "find/FindIndexJob.h"
 #include "ui_Find.h"
 #include "windows/BrowserHelpers.h"
@@ -15,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
+
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,8 @@ TfrmFind::TfrmFind(TMessageService& AMessages, TCodeOpener AOpenCode, QWidget* A
     FTypingPause.setSingleShot(true);
     FTypingPause.setInterval(TypingPauseMs);
     connect(&FTypingPause, &QTimer::timeout, this, &TfrmFind::SearchNow);
+    FIndexPoll.setInterval(IndexPollMs);
+    connect(&FIndexPoll, &QTimer::timeout, this, &TfrmFind::PollIndex);
     connect(FUi->edtFind, &QLineEdit::textChanged, this, &TfrmFind::TextEdited);
     connect(FUi->lblCorrection, &QLabel::linkActivated, this, &TfrmFind::SearchAsTyped);
     connect(FUi->btnBack, &QPushButton::clicked, this, [this] { done(TSearchResult::Back); });
@@ -143,22 +146,60 @@ void TfrmFind::SetSearchText(const QString& AText) {
 
 void TfrmFind::showEvent(QShowEvent* AEvent) {
     QDialog::showEvent(AEvent);
-    if (FShown)
+    if (FShown) {
+        if (FWaitingForIndex)
+            FIndexPoll.start();
         return;
+    }
     FShown = true;
     OpenIndex();
     SearchNow();
     FUi->edtFind->setFocus();
 }
 
+void TfrmFind::hideEvent(QHideEvent* AEvent) {
+    // A closed window opens nothing when the index comes (a minimised one still does).
+    if (!AEvent->spontaneous()) {
+        FIndexPoll.stop();
+        FOpenWhenReady = false;
+    }
+    QDialog::hideEvent(AEvent);
+}
+
 void TfrmFind::OpenIndex() {
-    { const TWaitForDataSet wait(FindIndexLoadState); }
+    // Nothing waits here: while the job prepares the index the window takes the typing, and a
+    // timer looks for the index (a box over the window would swallow the keys typed meanwhile).
+    if (IsLoading(FindIndexLoadState)) {
+        FWaitingForIndex = true;
+        FIndexPoll.start();
+        return;
+    }
     FIndex = FindIndex();
     if (!FIndex)
         FMessages.Information(this, kIndexMissing);
 }
 
+void TfrmFind::PollIndex() {
+    if (IsLoading(FindIndexLoadState))
+        return;
+    FIndexPoll.stop();
+    IndexSettled();
+}
+
+void TfrmFind::IndexSettled() {
+    FWaitingForIndex = false;
+    FIndex = FindIndex();
+    if (!FIndex) {
+        FOpenWhenReady = false;
+        FMessages.Information(this, kIndexMissing);
+    }
+    SearchNow();
+    if (std::exchange(FOpenWhenReady, false))
+        OpenCode(CodeOfItem(FUi->lvResults->topLevelItem(0)));
+}
+
 void TfrmFind::TextEdited() {
+    FOpenWhenReady = false;
     FTypingPause.start();
 }
 
@@ -239,7 +280,9 @@ void TfrmFind::ShowCorrection() {
 void TfrmFind::ShowStatus() {
     QString text;
     const qsizetype count = FResult.Hits.size();
-    if (!FIndex)
+    if (WaitingForIndex())
+        text = QStringLiteral("Preparing the find index\u2026");
+    else if (!FIndex)
         text = QStringLiteral("The search index is not available");
     else if (!FResult.Error.isEmpty())
         text = QStringLiteral("The search index failed: %1").arg(FResult.Error);
@@ -295,6 +338,10 @@ bool TfrmFind::HandleBoxKey(const QKeyEvent* AKey) {
         return true;
     }
     if (IsEnter(AKey)) {
+        if (WaitingForIndex()) {
+            FOpenWhenReady = !FUi->edtFind->text().simplified().isEmpty();
+            return true;
+        }
         if (SearchPending())
             SearchNow();
         OpenCode(CodeOfItem(list->topLevelItem(0)));

@@ -4,6 +4,11 @@
 // codes of the same code were folded into it, and its category. A misspelt word is searched as
 // its correction, with a link to search for the words as typed.
 //
+// The window opens at once, also while the find index is still being prepared (built at a first
+// start without the prebuilt index, or for an edition file): it says so in its status line, keeps
+// what the coder types, and searches for it as soon as the index is ready; an Enter typed
+// meanwhile opens the first code then.
+//
 // Keys: Down in the search box goes to the list, Up on the list's first row back to the box;
 // Enter opens the code-detail viewer on the selected code (from the box: the first result);
 // Ctrl+C copies the selected code alone; Escape closes; F12 asks to quit the program.
@@ -34,6 +39,8 @@ class TfrmFind : public QDialog {
     static constexpr int ResultLimit = 100;
     // How long the window waits after a keystroke for the next one before it searches.
     static constexpr int TypingPauseMs = 60;
+    // How often the window looks whether the index is ready while it is being prepared.
+    static constexpr int IndexPollMs = 100;
 
     // AOpenCode opens the code viewer (empty: DefaultCodeOpener).
     explicit TfrmFind(TMessageService& AMessages, TCodeOpener AOpenCode = {},
@@ -48,18 +55,24 @@ class TfrmFind : public QDialog {
     const TFindResult& Result() const { return FResult; }
     // Puts AText into the search box; a window not shown yet searches for it as it opens.
     void SetSearchText(const QString& AText);
-    // The index searched; null until the window has been shown, and when it could not be had.
+    // The index searched; null until the window has been shown and the index is ready, and when
+    // it could not be had.
     const TFindIndex* Index() const { return FIndex; }
+    // The window has been shown and waits for the index to be ready.
+    bool WaitingForIndex() const { return FWaitingForIndex; }
 
     void reject() override;
 
   protected:
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
   private:
     void SetUpLook();
     void OpenIndex();
+    void PollIndex();
+    void IndexSettled();
     void TextEdited();
     void Search(const QString& AQuery, bool ACorrect);
     void FillList();
@@ -81,6 +94,11 @@ class TfrmFind : public QDialog {
     const TFindIndex* FIndex = nullptr;
     bool FShown = false;
     QTimer FTypingPause;
+    bool FWaitingForIndex = false;
+    QTimer FIndexPoll; // runs while FWaitingForIndex and the window is shown
+    // Enter was pressed in the box while the index was being prepared, and the text not changed
+    // since: the first code is opened once the index is ready.
+    bool FOpenWhenReady = false;
     TFindResult FResult;
 };
 

@@ -1,16 +1,19 @@
 // The find index as loader job 6 on the embedded sample data set: built after the loaders it
-// needs, reused at the next start, held in memory when the cache cannot be written, and stopped
-// with the other loaders. Also run under ThreadSanitizer.
+// needs, reused at the next start, opened from the prebuilt folder without any data set, held in
+// memory when the cache cannot be written, and stopped with the other loaders. Also run under
+// ThreadSanitizer.
 #include "engine/DataEngine.h"
 #include "engine/Waiting.h"
 #include "find/FindIndexJob.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include <unistd.h>
@@ -45,6 +48,42 @@ TEST_F(FindJob, BuildsOnceAndIsReusedAtTheNextStart) {
         EXPECT_EQ(FindIndexOrigin(), expected);
         EXPECT_GT(hits, 0);
     }
+}
+
+// Waits up to a minute for the job to end; false when it did not.
+bool JobEnded() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (IsLoading(FindIndexLoadState) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !IsLoading(FindIndexLoadState);
+}
+
+TEST_F(FindJob, APrebuiltIndexIsOpenedBeforeAnyDataSetHasLoaded) {
+    // The folder as the build writes it, from the documents of the loaded sample data set.
+    InitDataEngine();
+    WaitForLoaders();
+    const QString prebuilt = FRoot.filePath(QStringLiteral("share/tabulon/find"));
+    QString error;
+    ASSERT_TRUE(WritePrebuiltFindIndex(prebuilt, FindIndexKey(),
+                                       CollectFindDocuments(GlobalFindSources()), error))
+        << error.toStdString();
+
+    // A start as the program makes it: every data set counts as loading, and the job runs
+    // before the loaders do. Without the prebuilt index the job would wait for them.
+    PrepareDataEngine();
+    StartFindIndexJob(Cache(), {FRoot.filePath(QStringLiteral("none")), prebuilt});
+    const bool ended = JobEnded();
+    EXPECT_TRUE(ended) << "the job waited for the data sets";
+    if (!ended)
+        StopLoaders();
+    StartBuildThreads();
+    WaitForLoaders();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ReadState(FindIndexLoadState), LoadDone);
+    EXPECT_EQ(FindIndexOrigin(), TFindIndexOrigin::Prebuilt);
+    ASSERT_TRUE(FindIndex());
+    EXPECT_FALSE(FindIndex()->Find(QStringLiteral("typhus"), 5).Hits.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Cache())) << "the cache was written";
 }
 
 TEST_F(FindJob, ACacheThatCannotBeWrittenGivesAnIndexInMemory) {

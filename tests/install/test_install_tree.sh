@@ -2,7 +2,8 @@
 # Installs the build folder into a temporary prefix with `cmake --install` and checks the tree:
 # the programs run from there, the desktop entry, icon and metainfo name each other and what is
 # installed, the manual pages are compressed pages of the right program, the bash completion
-# offers every command of tabulon-cli's help, and libGravik's files are all there.
+# offers every command of tabulon-cli's help, libGravik's files are all there, and the find index
+# the build made is installed and opened from there (read only) by the installed programs.
 #   test_install_tree.sh BUILD_DIR MAN_PAGES(ON|OFF)
 set -uo pipefail
 build=$1
@@ -44,6 +45,37 @@ done
 # The installed programs run where they were installed.
 help=$("$prefix/bin/tabulon-cli" --help) || fail "installed tabulon-cli --help failed"
 "$prefix/bin/Tabulon" --help | grep -q '^usage: Tabulon' || fail "installed Tabulon --help"
+
+# The find index of the embedded data sets: installed under share/tabulon/find when the build
+# makes it (TABULON_PREBUILD_FIND_INDEX), and then what the installed tabulon-cli opens at its
+# first find: nothing is built into a fresh cache, and nothing in the installed folder changes.
+prebuild=$(sed -n 's/^TABULON_PREBUILD_FIND_INDEX:BOOL=//p' "$build/CMakeCache.txt")
+find_dir=$share/tabulon/find
+if [ "$prebuild" = ON ]; then
+  entries=$(ls -A "$find_dir" 2>/dev/null)
+  if [ "$(wc -l <<<"$entries")" -ne 1 ] || [[ $entries != index-* ]]; then
+    fail "share/tabulon/find holds '$entries', not one index-KEY folder"
+  fi
+  for part in part0 part1; do
+    [ -s "$find_dir/$entries/$part/postlist.glass" ] || fail "the installed find index lacks $part"
+  done
+  before=$(cd "$find_dir" && find . -printf '%p %s %T@\n' | sort; find . -type f -exec sha256sum {} + | sort)
+  chmod -R a-w "$find_dir"
+  scratch=$(mktemp -d)
+  found=$(env HOME="$scratch" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config" \
+            XDG_DATA_HOME="$scratch/data" "$prefix/bin/tabulon-cli" find --limit 3 cholera 2>&1)
+  status=$?
+  [ "$status" -eq 0 ] || fail "installed tabulon-cli find ended with $status: $found"
+  grep -q '^A00' <<<"$found" || fail "installed tabulon-cli find cholera did not list A00: $found"
+  built=$(find "$scratch" -path '*tabulon/find/*' -print -quit)
+  [ -z "$built" ] || fail "the first find built an index in the cache ($built) instead of opening the installed one"
+  after=$(cd "$find_dir" && find . -printf '%p %s %T@\n' | sort; find . -type f -exec sha256sum {} + | sort)
+  [ "$before" = "$after" ] || fail "the installed find index changed when it was used"
+  chmod -R u+w "$find_dir"
+  rm -rf "$scratch"
+else
+  [ ! -e "$find_dir" ] || fail "share/tabulon/find is installed by a build that does not make it"
+fi
 
 # The desktop entry starts an installed program and shows the installed icon; the metainfo
 # launches that entry and ships the version of this build.

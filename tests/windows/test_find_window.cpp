@@ -1,7 +1,7 @@
 // The Find window offscreen on the sample data set, with the find index built into a temporary
 // cache folder: the list following the typing, the rows, the keys between the box and the list,
-// opening the viewer, copying, the correction line, closing and quitting, the wait for the index
-// and a failed index; and Ctrl+F in the search windows.
+// opening the viewer, copying, the correction line, closing and quitting, typing before the index
+// is ready and a failed index; and Ctrl+F in the search windows.
 #include "engine/EngineGlobals.h"
 #include "engine/Waiting.h"
 #include "find/FindIndexJob.h"
@@ -49,7 +49,8 @@ void ShowActive(QWidget* AWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(AWindow));
 }
 
-// Records what the waiting protocol does, and lets the index be ready at the first pause.
+// Records what the waiting protocol does, and lets the index be ready at the first pause: a
+// window that waited would be seen to.
 class TIndexReadyHooks : public TWaitingHooks {
   public:
     void ShowWaitingDialog() override { ++Shown; }
@@ -441,19 +442,90 @@ TEST_F(FindWindow, EscapeClosesWithTwoAndF12AsksToQuit) {
     EXPECT_EQ(FWindow->result(), TSearchResult::Back);
 }
 
-TEST_F(FindWindow, WaitsWithTheWaitingDialogWhileTheIndexIsBuilt) {
-    TIndexReadyHooks hooks;
-    TWaitingHooks* const installed = WaitingHooks();
-    SetWaitingHooks(&hooks);
-    WriteState(FindIndexLoadState, LoadRunning); // as if the job were still building
+TEST_F(FindWindow, OpensAtOnceWhileTheIndexIsPreparedAndSearchesWhatWasTypedWhenReady) {
+    const struct {
+        const char* Name;
+        const char* Typed;
+        bool Enter;        // Enter pressed in the box after it, before the index is ready
+        const char* After; // typed after that
+        int Final;         // the state the index job ends with
+        bool Opens;        // the first code is opened in the viewer once the index is ready
+    } cases[] = {
+        {"typed, then the index is ready", "cholera", false, "", LoadDone, false},
+        {"typed with Enter", "typhus", true, "", LoadDone, true},
+        {"Enter, then more typing", "chol", true, "era", LoadDone, false},
+        {"the index fails meanwhile", "cholera", true, "", LoadFailed, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TIndexReadyHooks hooks; // would make the index ready at the first wait, were there one
+        TWaitingHooks* const installed = WaitingHooks();
+        SetWaitingHooks(&hooks);
+        WriteState(FindIndexLoadState, LoadRunning); // as if the job were still building
+        FOpened.clear();
+        const std::size_t asked = Requests().size();
+        Open();
+        SetWaitingHooks(installed);
+        EXPECT_EQ(hooks.Shown + hooks.Served, 0) << "the window waited for the index";
+        ASSERT_TRUE(FWindow->isVisible());
+        EXPECT_TRUE(FWindow->WaitingForIndex());
+        EXPECT_EQ(FWindow->Index(), nullptr);
+        EXPECT_EQ(Status(), QStringLiteral("Preparing the find index\u2026"));
+        EXPECT_EQ(QApplication::focusWidget(), Box());
+
+        // Every key is kept; nothing is listed or opened while the index is not there.
+        QTest::keyClicks(Box(), QString::fromUtf8(test.Typed));
+        if (test.Enter)
+            QTest::keyClick(Box(), Qt::Key_Return);
+        QTest::keyClicks(Box(), QString::fromUtf8(test.After));
+        Settle();
+        QTest::qWait(3 * TfrmFind::IndexPollMs);
+        const QString typed = QString::fromUtf8(test.Typed) + QString::fromUtf8(test.After);
+        EXPECT_EQ(Box()->text(), typed);
+        EXPECT_EQ(List()->topLevelItemCount(), 0);
+        EXPECT_EQ(Status(), QStringLiteral("Preparing the find index\u2026"));
+        EXPECT_TRUE(FOpened.isEmpty());
+        EXPECT_EQ(Requests().size(), asked);
+
+        WriteState(FindIndexLoadState, test.Final);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !FWindow->WaitingForIndex(); }));
+        EXPECT_EQ(FWindow->Result().Query, typed);
+        EXPECT_EQ(Box()->text(), typed);
+        if (test.Final == LoadDone) {
+            ASSERT_NE(FWindow->Index(), nullptr);
+            const QStringList codes = Codes();
+            ASSERT_FALSE(codes.isEmpty());
+            const QString category =
+                typed == QLatin1String("typhus") ? QStringLiteral("A01") : QStringLiteral("A00");
+            EXPECT_TRUE(codes.first().startsWith(category)) << codes.join(u' ').toStdString();
+            EXPECT_EQ(Status(), codes.size() == 1
+                                    ? QStringLiteral("1 code found")
+                                    : QStringLiteral("%1 codes found").arg(codes.size()));
+            EXPECT_EQ(Requests().size(), asked);
+        } else {
+            EXPECT_EQ(FWindow->Index(), nullptr);
+            EXPECT_EQ(List()->topLevelItemCount(), 0);
+            EXPECT_EQ(Status(), QStringLiteral("The search index is not available"));
+            ASSERT_EQ(Requests().size(), asked + 1);
+            EXPECT_TRUE(Requests().back().Text.contains(QStringLiteral("could not be built")));
+        }
+        EXPECT_EQ(FOpened, test.Opens ? QStringList{Codes().value(0)} : QStringList());
+        EXPECT_FALSE(test.Opens && FOpened.value(0).isEmpty());
+        WriteState(FindIndexLoadState, LoadDone);
+    }
+}
+
+TEST_F(FindWindow, ClosedWhileTheIndexIsPreparedItOpensNothingWhenTheIndexComes) {
+    WriteState(FindIndexLoadState, LoadRunning);
     Open();
-    SetWaitingHooks(installed);
-    EXPECT_EQ(hooks.Shown, 1);
-    EXPECT_GE(hooks.Served, 1);
-    EXPECT_EQ(hooks.Hidden, 1);
-    ASSERT_NE(FWindow->Index(), nullptr);
-    Type(QStringLiteral("cholera"));
-    EXPECT_GT(List()->topLevelItemCount(), 0);
+    QTest::keyClicks(Box(), QStringLiteral("cholera"));
+    QTest::keyClick(Box(), Qt::Key_Return);
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_FALSE(FWindow->isVisible());
+    EXPECT_EQ(FWindow->result(), TSearchResult::Back);
+    WriteState(FindIndexLoadState, LoadDone);
+    QTest::qWait(3 * TfrmFind::IndexPollMs);
+    EXPECT_TRUE(FOpened.isEmpty());
     EXPECT_TRUE(Shown().isEmpty());
 }
 
