@@ -8,8 +8,8 @@
 #include "OfficialEngine.h"
 #include "engine/EngineGlobals.h"
 #include "find/FindCache.h"
-#include "find/FindIndex.h"
 #include "find/FindDevelopmentSet.h"
+#include "find/FindIndex.h"
 #include "find/FindRelevanceQueries.h"
 #include "windows/logic/KeywordSearchEngine.h"
 
@@ -200,10 +200,9 @@ void BM_FindDevelopmentSetWhileTyping(benchmark::State& AState) {
     if (!OfficialEngineReady(AState))
         return;
     static const std::vector<QString> prefixes = DevelopmentPrefixes();
-    TimeQueries(AState, "find, development set, every prefix", prefixes,
-                [](const QString& AQuery) {
-                    benchmark::DoNotOptimize(Index().Find(AQuery, 100).Hits.size());
-                });
+    TimeQueries(AState, "find, development set, every prefix", prefixes, [](const QString& AQuery) {
+        benchmark::DoNotOptimize(Index().Find(AQuery, 100).Hits.size());
+    });
 }
 BENCHMARK(BM_FindDevelopmentSetWhileTyping)
     ->Unit(benchmark::kMillisecond)

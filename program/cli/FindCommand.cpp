@@ -63,6 +63,8 @@ QJsonObject JsonOf(const TFindResult& AResult) {
     QJsonObject object{{QStringLiteral("query"), AResult.Query}, {QStringLiteral("results"), hits}};
     if (!AResult.Corrected.isEmpty())
         object.insert(QStringLiteral("correctedQuery"), AResult.Corrected);
+    if (!AResult.Hints.isEmpty())
+        object.insert(QStringLiteral("hints"), QJsonArray::fromStringList(AResult.Hints));
     return object;
 }
 
@@ -113,6 +115,8 @@ int RunFindCommand(const QStringList& AArgs, QTextStream& AOut, QTextStream& AEr
         AOut << QJsonDocument(JsonOf(result)).toJson(QJsonDocument::Indented);
     else
         PrintText(result, AOut);
+    for (const QString& hint : result.Hints)
+        AErr << kCliPrefix << hint << '\n';
     if (result.Hits.isEmpty()) {
         AErr << kCliPrefix << "no code found for " << query << '\n';
         return ExitNotFound;

@@ -15,7 +15,7 @@
 // its own, and glibc's trim then walks arenas that are not in use (AddressSanitizer has crashed
 // inside it), so those builds leave the allocator alone.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                        \
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
     __has_feature(memory_sanitizer)
 #define TABULON_SANITIZED_ALLOCATOR 1
 #endif

@@ -19,7 +19,7 @@
 
 namespace {
 // Raised whenever the documents or the terms of the index change meaning.
-constexpr int kFindIndexLayout = 5;
+constexpr int kFindIndexLayout = 6;
 const QString kEntryPrefix = QStringLiteral("index-");
 const QString kBuildPrefix = QStringLiteral(".build-");
 

@@ -46,9 +46,8 @@ class TDocumentCollector {
                  QStringList ANames = {}) {
         // "Other seizures" is not what "seizure" names: a text of the codes left over by their
         // siblings is no name.
-        ANames.removeIf([](const QString& AName) {
-            return FindWords(AName).contains(QLatin1String("other"));
-        });
+        ANames.removeIf(
+            [](const QString& AName) { return FindWords(AName).contains(QLatin1String("other")); });
         if (!AText.trimmed().isEmpty())
             FDocuments[ADocument].Texts.push_back({AText, AWeight, std::move(ANames)});
     }
@@ -103,6 +102,7 @@ class TDocumentCollector {
         const bool needsSeventh = ACode.FSubCodeList.empty() && ACode.Get7CharDef();
         const std::size_t self =
             NewDocument(ACode.FCode, ACode.FDesc, ACategory, ACode.FCode, ACode.IsFinalCode());
+        FDocuments[self].TakesSeventh = needsSeventh;
         AddNotes(self, ACode);
         // The category's title is the context of every code below it ("Other specified ..."
         // says little on its own).
@@ -166,12 +166,12 @@ class TDocumentCollector {
         return std::max(1, ABase + 1 - std::min(ATerm.FLevel, 3));
     }
 
-    // A code the index gives with a dash ("L03.11-", "S72.00-") is completed by a code below
-    // it: the codes below (at most a few dozen) are found by its path too, a little less, and
-    // are named by it.
+    // A code the index gives with a dash ("L03.11-", "S72.00-"), or a header given without one
+    // ("Shin splints S86.89"), is completed by a code below it: the codes below (at most a few
+    // dozen) are found by its path too, a little less, and are named by it.
     void AddBelow(const QString& ACode, std::size_t ADocument, const QString& APath, int AWeight,
                   const QStringList& ANames) {
-        if (!ACode.trimmed().endsWith(QLatin1Char('-')))
+        if (!ACode.trimmed().endsWith(QLatin1Char('-')) && FDocuments[ADocument].Reportable)
             return;
         constexpr std::size_t kMostBelow = 60;
         const QString& above = FDocuments[ADocument].Code;

@@ -41,6 +41,7 @@ struct TFindDocument {
     // its seven-character codes share the leaf's code, so a search is not flooded with them.
     QString GroupKey;
     bool Reportable = false;
+    bool TakesSeventh = false; // a leaf completed by a seventh character (its codes follow it)
     std::vector<TFindText> Texts;
 };
 

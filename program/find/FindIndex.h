@@ -18,8 +18,9 @@ struct TFindHit {
     QString Description;
     QString CategoryCode;
     QString CategoryTitle;
-    bool Reportable = false; // the code can be reported as it stands
-    bool ExactCode = false;  // the query was this code's text
+    bool Reportable = false;   // the code can be reported as it stands
+    bool TakesSeventh = false; // a leaf that is reported with a seventh character
+    bool ExactCode = false;    // the query was this code's text
     // Codes of the same leaf left out of the list (its other seventh-character codes); at least
     // this many, maybe more.
     int Collapsed = 0;

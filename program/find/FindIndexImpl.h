@@ -49,7 +49,7 @@ inline constexpr int Shards = 2;
 inline constexpr const char* KeyMetadata = "tabulon-find-key";
 inline constexpr const char* CountMetadata = "tabulon-find-documents";
 inline constexpr char FieldSeparator = '\x1f';
-inline constexpr const char* NamePrefix = "T"; // a name of the code: N + its stems, sorted
+inline constexpr const char* NamePrefix = "T";     // a name of the code: N + its stems, sorted
 inline constexpr const char* CategoryPrefix = "C"; // boolean term: C + the code's category
 // Boolean term: the side the code's description names (L, R or B for bilateral).
 inline constexpr const char* SidePrefix = "X";

@@ -26,9 +26,12 @@ std::string TFindStemmer::StemOf(const QString& AWord) const {
 
 namespace FindLayout {
 std::string DocumentData(const TFindDocument& ADocument) {
-    const QStringList fields{ADocument.Code, ADocument.Description, ADocument.CategoryCode,
+    const QStringList fields{ADocument.Code,
+                             ADocument.Description,
+                             ADocument.CategoryCode,
                              ADocument.CategoryTitle,
-                             ADocument.Reportable ? QStringLiteral("1") : QStringLiteral("0")};
+                             ADocument.Reportable ? QStringLiteral("1") : QStringLiteral("0"),
+                             ADocument.TakesSeventh ? QStringLiteral("1") : QStringLiteral("0")};
     return fields.join(QLatin1Char(FieldSeparator)).toStdString();
 }
 
@@ -84,6 +87,7 @@ TFindHit HitOf(const std::string& AData) {
     hit.CategoryCode = fields.value(2);
     hit.CategoryTitle = fields.value(3);
     hit.Reportable = fields.value(4) == QLatin1String("1");
+    hit.TakesSeventh = fields.value(5) == QLatin1String("1");
     return hit;
 }
 } // namespace FindLayout
@@ -321,9 +325,9 @@ std::unique_ptr<TFindIndex> TFindIndex::OpenFolder(const QString& AFolder, const
 }
 
 void TFindIndex::TImpl::ReadVocabulary() {
-    Mined = ParseFindSynonyms(
-        QString::fromStdString(Database.get_metadata(FindLayout::MinedMetadata)), nullptr,
-        TFindVocabulary::Mined);
+    Mined =
+        ParseFindSynonyms(QString::fromStdString(Database.get_metadata(FindLayout::MinedMetadata)),
+                          nullptr, TFindVocabulary::Mined);
     Vocabulary.Add(FindSynonyms());
     Vocabulary.Add(Mined);
     try {

@@ -41,11 +41,11 @@ const std::vector<TCompiledShorthand>& CompiledShorthand() {
     static const std::vector<TCompiledShorthand> compiled = [] {
         std::vector<TCompiledShorthand> list;
         for (const TShorthand& entry : kShorthand)
-            list.push_back({QRegularExpression(QStringLiteral(R"((?<![\w/]))") +
-                                               QStringLiteral("(?:") +
-                                               QString::fromLatin1(entry.Pattern) +
-                                               QStringLiteral(R"()(?![\w/]))")),
-                            &entry});
+            list.push_back(
+                {QRegularExpression(QStringLiteral(R"((?<![\w/]))") + QStringLiteral("(?:") +
+                                    QString::fromLatin1(entry.Pattern) +
+                                    QStringLiteral(R"()(?![\w/]))")),
+                 &entry});
         return list;
     }();
     return compiled;
@@ -102,9 +102,9 @@ TFindEncounter EncounterOfWord(const QString& AWord) {
 // Words of the seven-character descriptions that say no more than the encounter does.
 bool IsEncounterWord(const QString& AWord) {
     static const QSet<QString> words{
-        QStringLiteral("initial"),  QStringLiteral("subsequent"), QStringLiteral("sequela"),
-        QStringLiteral("encounter"), QStringLiteral("healing"),   QStringLiteral("routine"),
-        QStringLiteral("delayed"),  QStringLiteral("nonunion"),   QStringLiteral("malunion")};
+        QStringLiteral("initial"),   QStringLiteral("subsequent"), QStringLiteral("sequela"),
+        QStringLiteral("encounter"), QStringLiteral("healing"),    QStringLiteral("routine"),
+        QStringLiteral("delayed"),   QStringLiteral("nonunion"),   QStringLiteral("malunion")};
     return words.contains(AWord);
 }
 
@@ -151,9 +151,8 @@ TFindQueryReading ReadFindQuery(const QString& AQuery) {
     for (auto it = sideWord.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const TFindSide side = SideOfWord(match.captured(1));
-        reading.Side = reading.Side == TFindSide::None || reading.Side == side
-                           ? side
-                           : TFindSide::Bilateral;
+        reading.Side =
+            reading.Side == TFindSide::None || reading.Side == side ? side : TFindSide::Bilateral;
         kept += text.mid(from, match.capturedStart(1) - from) + QLatin1Char(' ');
         from = match.capturedEnd(1);
     }

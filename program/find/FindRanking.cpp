@@ -54,9 +54,9 @@ QString WithoutParentheses(const QString& AText) {
 
 // The stems a description says are there and that tell it from its siblings: not those in
 // parentheses (nonessential modifiers), not those said to be absent, not the side when the query
-// names one (its side is weighed apart), and not the thing "unspecified" qualifies ("Fracture of unspecified
-// carpal bone" says no more than a fracture of the wrist; "... of unspecified blood vessel at
-// wrist" still says wrist).
+// names one (its side is weighed apart), and not the thing "unspecified" qualifies ("Fracture of
+// unspecified carpal bone" says no more than a fracture of the wrist; "... of unspecified blood
+// vessel at wrist" still says wrist).
 std::unordered_set<std::string> EssentialStems(const QString& ADescription, TFindSide ASide,
                                                const TFindStemmer& AStems) {
     std::unordered_set<std::string> stems;
@@ -107,11 +107,12 @@ void Describe(TRankedHit& AHit, const TRankingQuery& AQuery, const TFindStemmer&
         std::any_of(AHit.SaidAbsent.begin(), AHit.SaidAbsent.end(),
                     [&](const std::string& AStem) { return present.count(AStem) == 0; });
     AHit.Contradicts = saysAbsentPresent || saysAskedAbsent;
-    AHit.Final = AHit.Hit.Reportable || AHit.Hit.Collapsed > 0 || AHit.Hit.Code.size() == 8;
+    AHit.Final = AHit.Hit.Reportable || AHit.Hit.TakesSeventh;
     AHit.Covered = 0;
     AHit.SaysAbsentToo = static_cast<int>(
-        std::count_if(AQuery.Absent.begin(), AQuery.Absent.end(),
-                      [&](const std::string& AStem) { return ADescribed.Absent.count(AStem) > 0; }));
+        std::count_if(AQuery.Absent.begin(), AQuery.Absent.end(), [&](const std::string& AStem) {
+            return ADescribed.Absent.count(AStem) > 0;
+        }));
     std::unordered_set<std::string> queried(AQuery.Named.begin(), AQuery.Named.end());
     for (const TPartStems& part : AQuery.Parts) {
         bool covered = false;
@@ -139,8 +140,7 @@ void Describe(TRankedHit& AHit, const TRankingQuery& AQuery, const TFindStemmer&
 
 auto RankKey(const TRankedHit& AHit) {
     return std::make_tuple(AHit.Tier, AHit.Contradicts, !AHit.Final, AHit.Named < 2 ? 1 : 0,
-                           -AHit.Covered, -AHit.SaysAbsentToo, AHit.Extra,
-                           AHit.Named == 1 ? 0 : 1);
+                           -AHit.Covered, -AHit.SaysAbsentToo, AHit.Extra, AHit.Named == 1 ? 0 : 1);
 }
 
 // A category's unspecified code names nothing beyond the query but "unspecified", says every
@@ -151,8 +151,8 @@ bool IsGeneral(const TRankedHit& AHit, const TDescribed& ADescribed, const TRank
     static const std::string unspecified = AStems.StemOf(QStringLiteral("unspecified"));
     static const std::string specified = AStems.StemOf(QStringLiteral("specified"));
     static const std::string negation = AStems.StemOf(QStringLiteral("not"));
-    const bool saysUnspecified = ADescribed.Present.count(unspecified) > 0 ||
-                                 ADescribed.Absent.count(specified) > 0;
+    const bool saysUnspecified =
+        ADescribed.Present.count(unspecified) > 0 || ADescribed.Absent.count(specified) > 0;
     if (!saysUnspecified || AHit.Contradicts || !AHit.Final)
         return false;
     if (SideNamedBy(AHit.Hit.Description) != AQuery.Side)
@@ -186,8 +186,8 @@ void RankResults(std::vector<TRankedHit>& AHits, std::size_t AConsidered,
     std::move(sorted.begin(), sorted.end(), AHits.begin());
 
     // The unspecified code of the first result's category, among the first ten of its turn.
-    if (n < 2 || AHits.front().Named == 2 || IsGeneral(AHits.front(), sortedDescribed.front(), AQuery,
-                                                  AStems))
+    if (n < 2 || AHits.front().Named == 2 ||
+        IsGeneral(AHits.front(), sortedDescribed.front(), AQuery, AStems))
         return;
     const std::size_t looked = std::min<std::size_t>(n, 10);
     for (std::size_t i = 1; i < looked; ++i) {

@@ -17,8 +17,8 @@ class TFindStemmer;
 // query.
 struct TRankedHit {
     TFindHit Hit;
-    unsigned Document = 0;   // the index's document
-    int Tier = 0;            // the turn of the search that found it (all words before some, ...)
+    unsigned Document = 0; // the index's document
+    int Tier = 0;          // the turn of the search that found it (all words before some, ...)
     // 2 when one of its names is exactly what was typed, 1 when it is what was typed but the
     // words said to be absent ("Diabetes" for "diabetes without complications"), else 0.
     int Named = 0;

@@ -10,7 +10,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 #include <unordered_set>
 
@@ -226,7 +225,8 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
                     if (const TFindSynonym* entry =
                             FImpl->Vocabulary.LongestAt(QStringList{correction}, 0)) {
                         part.Synonym = entry;
-                        std::vector<Xapian::Query> meanings{Xapian::Query(stems.StemOf(correction))};
+                        std::vector<Xapian::Query> meanings{
+                            Xapian::Query(stems.StemOf(correction))};
                         for (const QStringList& meaning : entry->Meanings) {
                             std::vector<Xapian::Query> terms;
                             for (const QString& meaningWord : meaning)
@@ -320,9 +320,9 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
                 positiveNameTerms.push_back(term);
         }
         const auto withBoosts = [&](const Xapian::Query& AWords) {
-            return boosts.empty() ? AWords
-                                  : Xapian::Query(Xapian::Query::OP_AND_MAYBE, AWords,
-                                                  AnyOf(boosts));
+            return boosts.empty()
+                       ? AWords
+                       : Xapian::Query(Xapian::Query::OP_AND_MAYBE, AWords, AnyOf(boosts));
         };
 
         if (std::any_of(parts.begin(), parts.end(),
@@ -429,12 +429,6 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
                     hit.SaidAbsent.push_back(stem);
         }
         RankResults(ranked, considered, ranking, stems);
-        if (qEnvironmentVariableIsSet("TABULON_FIND_DEBUG"))
-            for (std::size_t i = 0; i < std::min<std::size_t>(ranked.size(), 60); ++i)
-                std::fprintf(stderr, "%s tier %d contra %d final %d named %d cov %d extra %d\n",
-                             qPrintable(ranked[i].Hit.Code), ranked[i].Tier,
-                             ranked[i].Contradicts, ranked[i].Final, ranked[i].Named,
-                             ranked[i].Covered, ranked[i].Extra);
         for (const TRankedHit& hit : ranked)
             result.Hits.append(hit.Hit);
         if (result.Hits.size() > static_cast<qsizetype>(limit))

@@ -22,7 +22,8 @@ int FindEditDistance(const QString& AFirst, const QString& ASecond, int ALimit) 
             const auto J = static_cast<std::size_t>(j);
             const int cost = AFirst[i - 1] == ASecond[j - 1] ? 0 : 1;
             int value = std::min({above[J] + 1, row[J - 1] + 1, above[J - 1] + cost});
-            if (i > 1 && j > 1 && AFirst[i - 1] == ASecond[j - 2] && AFirst[i - 2] == ASecond[j - 1])
+            if (i > 1 && j > 1 && AFirst[i - 1] == ASecond[j - 2] &&
+                AFirst[i - 2] == ASecond[j - 1])
                 value = std::min(value, before[J - 2] + 1);
             row[J] = value;
             best = std::min(best, value);
@@ -81,7 +82,8 @@ const QStringList& MedicalWords() {
         QStringList list;
         for (QString line : QString::fromUtf8(kFindMedicalWords).split(QLatin1Char('\n'))) {
             line = line.section(QLatin1Char('/'), 0, 0).trimmed();
-            if (line.isEmpty() || line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('\t')))
+            if (line.isEmpty() || line.contains(QLatin1Char(' ')) ||
+                line.contains(QLatin1Char('\t')))
                 continue;
             if (std::all_of(line.begin(), line.end(), [](QChar AChar) { return AChar.isLetter(); }))
                 list << line.toLower();

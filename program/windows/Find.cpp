@@ -265,15 +265,21 @@ void TfrmFind::FillList() {
 
 void TfrmFind::ShowCorrection() {
     QLabel* line = FUi->lblCorrection;
-    if (FResult.Corrected.isEmpty()) {
+    QStringList parts;
+    if (!FResult.Corrected.isEmpty())
+        parts << QStringLiteral("Showing results for <b><i>%1</i></b> \u2014 search instead for "
+                                "<a href=\"%2\">%3</a>")
+                     .arg(FResult.Corrected.toHtmlEscaped(), kCorrectedLink,
+                          FResult.Query.toHtmlEscaped());
+    // What the search made of the query ("r/o" is not a diagnosis, an unknown abbreviation).
+    for (const QString& hint : FResult.Hints)
+        parts << hint.toHtmlEscaped();
+    if (parts.isEmpty()) {
         line->clear();
         line->hide();
         return;
     }
-    line->setText(
-        QStringLiteral("Showing results for <b><i>%1</i></b> \u2014 search instead for "
-                       "<a href=\"%2\">%3</a>")
-            .arg(FResult.Corrected.toHtmlEscaped(), kCorrectedLink, FResult.Query.toHtmlEscaped()));
+    line->setText(parts.join(QStringLiteral("<br>")));
     line->show();
 }
 

@@ -68,6 +68,25 @@ TEST_F(FindCommand, SaysWhatItCorrected) {
     EXPECT_TRUE(lines[1].startsWith(QLatin1String("A01.0"))) << lines[1].toStdString();
 }
 
+// What the search made of the query goes to standard error, and into the JSON as hints: a
+// rule-out is not a diagnosis; an abbreviation nothing knows is searched as typed.
+TEST_F(FindCommand, SaysWhatItMadeOfTheQuery) {
+    const TCliResult ruledOut = Find({QStringLiteral("typhoid r/o cholera")});
+    ASSERT_EQ(ruledOut.Status, 0) << ruledOut.Err.toStdString();
+    EXPECT_TRUE(ruledOut.Err.contains(QStringLiteral("not a diagnosis")))
+        << ruledOut.Err.toStdString();
+    EXPECT_FALSE(ruledOut.Out.contains(QStringLiteral("A00"))) << ruledOut.Out.toStdString();
+    EXPECT_TRUE(ruledOut.Out.startsWith(QLatin1String("A01"))) << ruledOut.Out.toStdString();
+
+    const TCliResult unknown = Find({QStringLiteral("--json"), QStringLiteral("XQZV")});
+    EXPECT_EQ(unknown.Status, 1);
+    const QJsonObject object = QJsonDocument::fromJson(unknown.Out.toUtf8()).object();
+    const QJsonArray hints = object.value(QStringLiteral("hints")).toArray();
+    ASSERT_EQ(hints.size(), 1) << unknown.Out.toStdString();
+    EXPECT_TRUE(hints[0].toString().startsWith(QLatin1String("No abbreviation known for")));
+    EXPECT_FALSE(object.contains(QStringLiteral("correctedQuery")));
+}
+
 TEST_F(FindCommand, JsonHoldsTheSameResults) {
     const TCliResult result =
         Find({QStringLiteral("--json"), QStringLiteral("--limit=2"), QStringLiteral("typhod")});

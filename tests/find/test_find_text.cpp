@@ -119,8 +119,8 @@ TEST(FindSynonyms, TheCompiledListsAreCleanLargeAndHaveTheCommonAbbreviations) {
             << file.Name.toStdString() << ": " << problems.join(QLatin1Char('\n')).toStdString();
         for (const TFindSynonym& entry : entries) {
             EXPECT_FALSE(typed.contains(entry.Words))
-                << file.Name.toStdString() << " lists again: "
-                << entry.Words.join(QLatin1Char(' ')).toStdString();
+                << file.Name.toStdString()
+                << " lists again: " << entry.Words.join(QLatin1Char(' ')).toStdString();
             typed.insert(entry.Words);
         }
         counts[file.Source] += static_cast<int>(entries.size());
@@ -142,9 +142,9 @@ TEST(FindSynonyms, TheCompiledListsAreCleanLargeAndHaveTheCommonAbbreviations) {
 }
 
 TEST(FindSynonyms, TheTableMergesEntriesTypedAlikeAndFindsTheLongest) {
-    const std::vector<TFindSynonym> listed = ParseFindSynonyms(
-        QStringLiteral("ms = multiple sclerosis\nkidney stone = calculus kidney\n"
-                       "kidney = renal\n"));
+    const std::vector<TFindSynonym> listed =
+        ParseFindSynonyms(QStringLiteral("ms = multiple sclerosis\nkidney stone = calculus kidney\n"
+                                         "kidney = renal\n"));
     const std::vector<TFindSynonym> mined =
         ParseFindSynonyms(QStringLiteral("ms = mitral stenosis\nms = multiple sclerosis\n"),
                           nullptr, TFindVocabulary::Mined);
@@ -177,10 +177,11 @@ TEST(FindSynonyms, AbbreviationsAreMinedFromTheirDefinitions) {
         {"Human immunodeficiency virus [HIV] disease", "hiv", "human immunodeficiency virus"},
         {"Dependence on continuous positive airway pressure (CPAP) ventilation", "cpap",
          "continuous positive airway pressure"},
-        {"Acute respiratory distress syndrome (ARDS)", "ards", "acute respiratory distress syndrome"},
+        {"Acute respiratory distress syndrome (ARDS)", "ards",
+         "acute respiratory distress syndrome"},
         {"Tetralogy of Fallot (TOF)", "tof", "tetralogy of fallot"}, // small words may count
         {"Hypertensive chronic kidney disease (CKD) stage 5", "ckd", "chronic kidney disease"},
-        {"Pain in knee (left)", "", ""},         // not capitals
+        {"Pain in knee (left)", "", ""},            // not capitals
         {"Other specified disorder (ABC)", "", ""}, // initials differ
         {"Stage 3 (III)", "", ""},
     };
@@ -204,18 +205,25 @@ TEST(FindSpeller, EditDistanceCountsSwapsAsOneAndStopsAtTheLimit) {
         int Distance;
     };
     const TCase cases[] = {
-        {"pneumonia", "pneumonia", 2, 0}, {"pnuemonia", "pneumonia", 2, 1},
-        {"diabetis", "diabetes", 2, 1},   {"hypertention", "hypertension", 2, 1},
-        {"asthma", "astma", 2, 1},        {"cellulitus", "cellulitis", 2, 1},
-        {"gastritus", "gastritis", 2, 1}, {"pnemonia", "pneumonia", 2, 1},
-        {"neumonia", "pneumonia", 2, 1},  {"arthritus", "arthritis", 2, 1},
-        {"hpv", "bppv", 2, 2},            {"motion", "motrin", 2, 2},
-        {"abc", "xyzabc", 2, 3},          {"fever", "lever", 0, 1},
+        {"pneumonia", "pneumonia", 2, 0},
+        {"pnuemonia", "pneumonia", 2, 1},
+        {"diabetis", "diabetes", 2, 1},
+        {"hypertention", "hypertension", 2, 1},
+        {"asthma", "astma", 2, 1},
+        {"cellulitus", "cellulitis", 2, 1},
+        {"gastritus", "gastritis", 2, 1},
+        {"pnemonia", "pneumonia", 2, 1},
+        {"neumonia", "pneumonia", 2, 1},
+        {"arthritus", "arthritis", 2, 1},
+        {"hpv", "bppv", 2, 2},
+        {"motion", "motrin", 2, 2},
+        {"abc", "xyzabc", 2, 3},
+        {"fever", "lever", 0, 1},
     };
     for (const TCase& entry : cases)
-        EXPECT_EQ(FindEditDistance(QLatin1String(entry.First), QLatin1String(entry.Second),
-                                   entry.Limit),
-                  entry.Distance)
+        EXPECT_EQ(
+            FindEditDistance(QLatin1String(entry.First), QLatin1String(entry.Second), entry.Limit),
+            entry.Distance)
             << entry.First << " " << entry.Second;
 }
 
@@ -238,12 +246,15 @@ TEST(FindSpeller, CorrectsToTheClosestThenMostFrequentWord) {
         const char* Correction;
     };
     const TCase cases[] = {
-        {"pnuemonia", "pneumonia"}, {"neumonia", "pneumonia"},
-        {"diabetis", "diabetes"},   {"diabetik", "diabetic"},
+        {"pnuemonia", "pneumonia"},
+        {"neumonia", "pneumonia"},
+        {"diabetis", "diabetes"},
+        {"diabetik", "diabetic"},
         {"tendonitis", "tendinitis"}, // known, and one edit from the classification's word
-        {"motrin", ""},             // known: two edits from "motion" is another word
-        {"gott", "goat"},           // short: one edit only; of gout and goat, the more frequent
-        {"gxxt", ""},               {"zz", ""},
+        {"motrin", ""},               // known: two edits from "motion" is another word
+        {"gott", "goat"},             // short: one edit only; of gout and goat, the more frequent
+        {"gxxt", ""},
+        {"zz", ""},
     };
     for (const TCase& entry : cases)
         EXPECT_EQ(speller.Correct(QLatin1String(entry.Typed)), QLatin1String(entry.Correction))
@@ -256,7 +267,8 @@ TEST(FindSpeller, TheMedicalWordListIsCompiledIn) {
     for (const char* word : {"motrin", "tendonitis", "appendectomy", "cholecystitis"})
         EXPECT_TRUE(words.contains(QLatin1String(word))) << word;
     for (const QString& word : words)
-        ASSERT_FALSE(word.contains(QLatin1Char('/')) || word.contains(QLatin1Char(' '))) << word.toStdString();
+        ASSERT_FALSE(word.contains(QLatin1Char('/')) || word.contains(QLatin1Char(' ')))
+            << word.toStdString();
 }
 
 } // namespace

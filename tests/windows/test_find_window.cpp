@@ -404,6 +404,20 @@ TEST_F(FindWindow, AMisspellingShowsTheCorrectionAndItsLinkSearchesAsTyped) {
     EXPECT_FALSE(line->isVisible());
 }
 
+TEST_F(FindWindow, AHintSaysWhatTheSearchMadeOfTheQuery) {
+    Open();
+    Type(QStringLiteral("typhoid r/o cholera"));
+    QLabel* line = Correction();
+    ASSERT_TRUE(line->isVisible());
+    QTextDocument shown;
+    shown.setHtml(line->text());
+    EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("not a diagnosis")))
+        << shown.toPlainText().toStdString();
+    EXPECT_FALSE(Codes().contains(QStringLiteral("A00.9")));
+    Type(QStringLiteral("typhoid"));
+    EXPECT_FALSE(line->isVisible());
+}
+
 TEST_F(FindWindow, EscapeClosesWithTwoAndF12AsksToQuit) {
     struct TCase {
         const char* Name;
