@@ -10,11 +10,14 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSysInfo>
 #include <QUrl>
+
+#include <zlib.h>
 
 #include <cerrno>
 #include <csignal>
@@ -26,14 +29,15 @@
 
 namespace {
 // Raised whenever the documents or the terms of the index change meaning, or the layout of an
-// entry does (6: the marker and the database in db/).
+// entry does (6: the marker, the checksums and the database in db/).
 constexpr int kFindIndexLayout = 6;
 const QString kEntryPrefix = QStringLiteral("index-");
 const QString kBuildPrefix = QStringLiteral(".build-");
-// An entry folder: this marker, written first, then the database; the entry is renamed into
-// place only once both are there.
+// An entry folder: this marker, written first, then the database, then the checksums of its
+// files; the entry is renamed into place only once all three are there.
 const QString kMarkerName = QStringLiteral("tabulon-find-entry");
 const QString kDatabaseName = QStringLiteral("db");
+const QString kChecksumsName = QStringLiteral("checksums");
 const QByteArray kMarkerTitle = QByteArrayLiteral("Tabulon find index");
 // A build folder whose build started this long ago has been given up, wherever it ran.
 constexpr qint64 kAbandonedAfterSecs = 3600;
@@ -149,8 +153,87 @@ bool RenameFolder(const QString& AFrom, const QString& ATo) {
            0;
 }
 
-// The index in the entry AFolder, when the entry is ours and made for AKey. Null, with the
-// reason in AError, otherwise.
+// The files of the database of the entry AFolder, relative to the entry, sorted.
+QStringList DatabaseFiles(const QString& AFolder) {
+    QStringList files;
+    QDirIterator it(AFolder + QLatin1Char('/') + kDatabaseName,
+                    QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(AFolder.size() + 1);
+    files.sort();
+    return files;
+}
+
+// The CRC-32 of a file's bytes (zlib's: quick, and enough to tell a damaged file), or nothing
+// when it cannot be read.
+std::optional<quint32> FileCrc(const QString& APath) {
+    QFile file(APath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    uLong crc = crc32(0, nullptr, 0);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 got = 0;
+    while ((got = file.read(buffer.data(), buffer.size())) > 0)
+        crc =
+            crc32(crc, reinterpret_cast<const Bytef*>(buffer.constData()), static_cast<uInt>(got));
+    if (got < 0)
+        return std::nullopt;
+    return static_cast<quint32>(crc);
+}
+
+// One line per file of the database: its CRC-32, its size and its path in the entry.
+bool WriteChecksums(const QString& AFolder, QString& AError) {
+    QByteArray text;
+    for (const QString& path : DatabaseFiles(AFolder)) {
+        const QString file = AFolder + QLatin1Char('/') + path;
+        const std::optional<quint32> crc = FileCrc(file);
+        if (!crc) {
+            AError = QStringLiteral("%1 cannot be read back").arg(file);
+            return false;
+        }
+        text += QByteArray::number(*crc, 16).rightJustified(8, '0') + ' ' +
+                QByteArray::number(QFileInfo(file).size()) + ' ' + path.toUtf8() + '\n';
+    }
+    QSaveFile out(AFolder + QLatin1Char('/') + kChecksumsName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        AError = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Empty when the database of the entry AFolder holds exactly the files its checksums list, each
+// of the size and CRC-32 listed; else what differs.
+QString ChecksumMismatch(const QString& AFolder) {
+    QFile list(AFolder + QLatin1Char('/') + kChecksumsName);
+    if (!list.open(QIODevice::ReadOnly))
+        return QStringLiteral("its checksums cannot be read");
+    QStringList listed;
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 3)
+            return QStringLiteral("its checksums are damaged");
+        const QString path = QString::fromUtf8(fields[2]);
+        const QString file = AFolder + QLatin1Char('/') + path;
+        bool crcRead = false, sizeRead = false;
+        const quint32 crc = fields[0].toUInt(&crcRead, 16);
+        const qint64 size = fields[1].toLongLong(&sizeRead);
+        if (!crcRead || !sizeRead)
+            return QStringLiteral("its checksums are damaged");
+        if (QFileInfo(file).size() != size || FileCrc(file) != crc)
+            return QStringLiteral("%1 is not as it was written").arg(path);
+        listed << path;
+    }
+    listed.sort();
+    if (listed != DatabaseFiles(AFolder))
+        return QStringLiteral("its files are not those it was written with");
+    return QString();
+}
+
+// The index in the entry AFolder, when the entry is ours, made for AKey, and every file of it is
+// as it was written. Null, with the reason in AError, otherwise.
 std::unique_ptr<TFindIndex> OpenEntry(const QString& AFolder, const QString& AKey,
                                       QString& AError) {
     const std::optional<TEntryMarker> marker = ReadMarker(AFolder);
@@ -160,6 +243,10 @@ std::unique_ptr<TFindIndex> OpenEntry(const QString& AFolder, const QString& AKe
     }
     if (marker->Key != AKey) {
         AError = QStringLiteral("the index was made from other data");
+        return nullptr;
+    }
+    if (const QString mismatch = ChecksumMismatch(AFolder); !mismatch.isEmpty()) {
+        AError = QStringLiteral("it is damaged: %1").arg(mismatch);
         return nullptr;
     }
     return TFindIndex::OpenFolder(AFolder + QLatin1Char('/') + kDatabaseName, AKey, AError);
@@ -185,7 +272,8 @@ QString WriteEntry(const QString& AParent, const QString& AKey, const QString& A
         return QString();
     }
     if (!TFindIndex::WriteFolder(ADocuments, folder + QLatin1Char('/') + kDatabaseName, AKey,
-                                 AError)) {
+                                 AError) ||
+        !WriteChecksums(folder, AError)) {
         RemoveTree(folder);
         return QString();
     }

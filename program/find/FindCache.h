@@ -11,7 +11,9 @@
 //   tabulon-find-entry  the marker, written before anything else: the line "Tabulon find index",
 //                       then key=, origin= (FindDataOrigin), pid=, host= and started= (UTC,
 //                       ISO 8601) of the build, values percent-encoded;
-//   db/                 the Xapian database (TFindIndex::WriteFolder).
+//   db/                 the Xapian database (TFindIndex::WriteFolder);
+//   checksums           "CRC32 SIZE PATH" for every file of db/, checked whenever the entry is
+//                       opened, so that an entry with a byte changed is never served.
 // The cache is cleaned of our own entries only, real folders directly in it, named index-* or
 // .build-* and holding the marker (symbolic links are never followed, whatever they point to):
 // the indexes that the same data origin had before (each edition keeps its own), and build

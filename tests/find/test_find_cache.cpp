@@ -1,7 +1,7 @@
 // Keeping the find index between runs: reuse, a stale key, damaged files, a folder that cannot
 // be written, and two programs building at once; the index the build installs, opened before
-// the cache and never written; what the cleaner may remove (its own entries only), and one entry
-// per edition.
+// the cache and never written; what the cleaner may remove (its own entries only), one entry per
+// edition, and a changed byte inside a table found when the index is opened.
 #include "engine/Compression.h"
 #include "engine/Edition.h"
 #include "engine/EngineGlobals.h"
@@ -503,6 +503,75 @@ TEST_F(FindCacheTest, EachEditionKeepsItsOwnIndexAndANewIndexReplacesOnlyItsOwnO
         EXPECT_EQ(Entries(), step.Entries);
     }
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+}
+
+// The table files of an entry (Xapian's *.glass), relative to it.
+QStringList TableFiles(const QString& AEntry) {
+    QStringList tables;
+    QDirIterator it(AEntry, {QStringLiteral("*.glass")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        tables << it.next().mid(AEntry.size());
+    tables.sort();
+    return tables;
+}
+
+// Inverts 64 bytes in the middle of AFile (or all of a shorter file).
+void Flip64Bytes(const QString& AFile) {
+    QFile file(AFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << AFile.toStdString();
+    const qint64 length = std::min<qint64>(64, file.size());
+    ASSERT_GT(length, 0) << AFile.toStdString();
+    const qint64 at = (file.size() - length) / 2;
+    ASSERT_TRUE(file.seek(at));
+    QByteArray bytes = file.read(length);
+    for (char& byte : bytes)
+        byte = static_cast<char>(~byte);
+    ASSERT_TRUE(file.seek(at));
+    ASSERT_EQ(file.write(bytes), length);
+}
+
+TEST_F(FindCacheTest, ABlockOfBytesChangedInsideATableIsFoundWhenOpenedAndNeverServed) {
+    ASSERT_TRUE(Open(QStringLiteral("2023-k")).Index);
+    const QString entry = Folder() + QStringLiteral("/index-2023-k");
+    const QStringList tables = TableFiles(entry);
+    // The terms, the documents and the spelling words of the part that holds the document.
+    for (const char* table : {"postlist", "docdata", "spelling"})
+        ASSERT_TRUE(tables.contains(QStringLiteral("/db/part1/%1.glass").arg(QLatin1String(table))))
+            << tables.join(u' ').toStdString();
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        Flip64Bytes(entry + table);
+        FMessages.clear();
+        const int builds = FBuilds;
+        const TFindIndexOutcome again = Open(QStringLiteral("2023-k"));
+        EXPECT_EQ(again.Origin, TFindIndexOrigin::Built);
+        EXPECT_EQ(FBuilds, builds + 1);
+        ASSERT_EQ(FMessages.size(), 1);
+        EXPECT_TRUE(FMessages[0].contains(QStringLiteral("damaged: ") + table.mid(1)))
+            << FMessages[0].toStdString();
+        EXPECT_TRUE(Finds(again));
+        EXPECT_EQ(Open(QStringLiteral("2023-k")).Origin, TFindIndexOrigin::Reused);
+    }
+
+    // The same change in an installed index: said, left as it is, and the cache serves.
+    const QString prebuilt = Prebuilt(QStringLiteral("2023-p"));
+    const QString installed = prebuilt + QStringLiteral("/index-2023-p");
+    for (const QString& table : TableFiles(installed)) {
+        SCOPED_TRACE(table.toStdString());
+        QString error;
+        ASSERT_TRUE(WritePrebuiltFindIndex(prebuilt, QStringLiteral("2023-p"), Documents(), error))
+            << error.toStdString();
+        Flip64Bytes(installed + table);
+        const QMap<QString, QByteArray> before = Snapshot(prebuilt);
+        FMessages.clear();
+        QDir(Folder()).removeRecursively();
+        const TFindIndexOutcome outcome = Open(QStringLiteral("2023-p"), QString(), {prebuilt});
+        EXPECT_EQ(outcome.Origin, TFindIndexOrigin::Built);
+        ASSERT_EQ(FMessages.size(), 1);
+        EXPECT_TRUE(FMessages[0].contains(QStringLiteral("installed in ") + installed))
+            << FMessages[0].toStdString();
+        EXPECT_EQ(Snapshot(prebuilt), before);
+    }
 }
 
 TEST(FindDataOrigin, TellsTheEmbeddedEditionFromEachEditionFile) {

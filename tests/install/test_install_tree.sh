@@ -56,7 +56,7 @@ if [ "$prebuild" = ON ]; then
   if [ "$(wc -l <<<"$entries")" -ne 1 ] || [[ $entries != index-* ]]; then
     fail "share/tabulon/find holds '$entries', not one index-KEY folder"
   fi
-  for file in tabulon-find-entry; do
+  for file in tabulon-find-entry checksums; do
     [ -s "$find_dir/$entries/$file" ] || fail "the installed find index lacks its $file"
   done
   for part in part0 part1; do
