@@ -18,6 +18,8 @@ if(TABULON_PREBUILD_FIND_INDEX)
   # The stamp lives in the folder, so that a folder removed by hand is made again.
   set(_find_index_stamp "${TABULON_FIND_INDEX_DIR}/built.stamp")
   add_custom_command(OUTPUT "${_find_index_stamp}"
+    # The folder holds what this step writes and nothing else (an index of another layout, say).
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${TABULON_FIND_INDEX_DIR}"
     COMMAND tabulon-find-index "${TABULON_FIND_INDEX_DIR}"
     COMMAND ${CMAKE_COMMAND} -E touch "${_find_index_stamp}"
     DEPENDS tabulon-find-index tabulon-cli

@@ -6,6 +6,21 @@
 // from other data, or damaged, is discarded and built again; a new index is written into a
 // temporary folder and renamed into place, so two programs starting at once never see half an
 // index; a cache folder that cannot be written gives an index in memory.
+//
+// Each index folder (an "entry", in the cache and in the prebuilt folder alike) holds
+//   tabulon-find-entry  the marker, written before anything else: the line "Tabulon find index",
+//                       then key=, origin= (FindDataOrigin), pid=, host= and started= (UTC,
+//                       ISO 8601) of the build, values percent-encoded;
+//   db/                 the Xapian database (TFindIndex::WriteFolder);
+//   checksums           "CRC32 SIZE PATH" for every file of db/, checked whenever the entry is
+//                       opened, so that an entry with a byte changed is never served.
+// The cache is cleaned of our own entries only, real folders directly in it, named index-* or
+// .build-* and holding the marker (symbolic links are never followed, whatever they point to):
+// the indexes that the same data origin had before (each edition keeps its own), and build
+// folders left by builds that were killed (their process, on this machine, has gone) or given up
+// (started over an hour ago). The one folder replaced without its marker is the entry of the very
+// key being opened when it cannot be used: its name holds a hash of the data sets, so it is an
+// entry of ours whose marker was damaged.
 #pragma once
 
 #include "find/FindIndex.h"
@@ -34,6 +49,11 @@ QString FindIndexKey();
 // The name of the folder that holds the index of AKey, in the cache and in a prebuilt folder.
 QString FindIndexEntryName(const QString& AKey);
 
+// Where the data sets in use come from, as the cache tells editions apart: "embedded", or
+// "edition file " and the edition file's absolute path. A new index of an origin replaces the
+// older index of that origin only.
+QString FindDataOrigin();
+
 enum class TFindIndexOrigin { Reused, Built, InMemory, Failed, Prebuilt };
 
 struct TFindIndexOutcome {
@@ -48,16 +68,18 @@ using TFindMessageSink = std::function<void(const QString&)>;
 
 // The index for AKey: opened from the first of APrebuiltFolders that holds it (read only), else
 // reused from ACacheFolder when valid, else built from ASource (called only then) and written
-// there. Messages for the user (a prebuilt index that cannot be opened, a damaged cache
-// discarded, a folder that cannot be written) go to AMessages.
+// there, as the index of the data origin AOrigin. Messages for the user (a prebuilt index that
+// cannot be opened, a damaged cache discarded, a folder that cannot be written) go to AMessages.
 TFindIndexOutcome OpenOrBuildFindIndex(const QString& ACacheFolder, const QString& AKey,
                                        const TFindDocumentSource& ASource,
                                        const TFindMessageSink& AMessages,
-                                       const QStringList& APrebuiltFolders = {});
+                                       const QStringList& APrebuiltFolders = {},
+                                       const QString& AOrigin = FindDataOrigin());
 
 // Writes the index of ADocuments for AKey into AFolder the way the build does for the install:
-// as FindIndexEntryName(AKey), written beside it first and then renamed into place, replacing
-// the entry of that key and removing the entries of other keys that an earlier build left there.
-// False, with the reason in AError, when it cannot be written (nothing is left half-written).
+// as the entry FindIndexEntryName(AKey), written beside it first and then renamed into place,
+// replacing the entry of that key and removing the entries of other keys of the same data origin
+// that an earlier build left there. False, with the reason in AError, when it cannot be written
+// (nothing is left half-written).
 bool WritePrebuiltFindIndex(const QString& AFolder, const QString& AKey,
                             const std::vector<TFindDocument>& ADocuments, QString& AError);

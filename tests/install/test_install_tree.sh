@@ -56,8 +56,11 @@ if [ "$prebuild" = ON ]; then
   if [ "$(wc -l <<<"$entries")" -ne 1 ] || [[ $entries != index-* ]]; then
     fail "share/tabulon/find holds '$entries', not one index-KEY folder"
   fi
+  for file in tabulon-find-entry checksums; do
+    [ -s "$find_dir/$entries/$file" ] || fail "the installed find index lacks its $file"
+  done
   for part in part0 part1; do
-    [ -s "$find_dir/$entries/$part/postlist.glass" ] || fail "the installed find index lacks $part"
+    [ -s "$find_dir/$entries/db/$part/postlist.glass" ] || fail "the installed find index lacks $part"
   done
   before=$(cd "$find_dir" && find . -printf '%p %s %T@\n' | sort; find . -type f -exec sha256sum {} + | sort)
   chmod -R a-w "$find_dir"
