@@ -53,21 +53,20 @@ fresh_home() {
     unset ProgramData AppData
 }
 
-# A virtual screen of its own, on the first free display number.
+# A virtual screen of its own: Xvfb picks a free display number itself and writes it once it
+# takes connections, so that two runs at once never share (or end) each other's screen.
 start_xvfb() {
-    local n
-    for n in $(seq 90 150); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        export DISPLAY=:$n
-        for _ in $(seq 100); do
-            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-            sleep 0.05
-        done
-        echo "Xvfb :$n did not start" >&2
-        exit 1
+    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 200); do
+        if [ -s "$scratch/display" ]; then
+            export DISPLAY=:$(tr -dc 0-9 <"$scratch/display")
+            return 0
+        fi
+        sleep 0.05
     done
+    echo "Xvfb did not start" >&2
+    exit 1
 }
 
 # The visible windows of the program APP named as its windows are.
@@ -89,10 +88,18 @@ first_start() {
     local prefix=$1 t0 main find="" t_main t_find deadline
     fresh_home
     t0=$(now)
-    "$prefix/bin/Tabulon" >/dev/null 2>&1 &
+    "$prefix/bin/Tabulon" >/dev/null 2>"$scratch/tabulon.err" &
     app=$!
     deadline=$(echo "$t0 + 120" | bc -l)
-    until main=$(visible) && [ -n "$main" ]; do sleep 0.02; done
+    until main=$(visible) && [ -n "$main" ]; do
+        if ! kill -0 "$app" 2>/dev/null; then
+            echo "Tabulon of $prefix ended before its window:" >&2
+            cat "$scratch/tabulon.err" >&2
+            return 1
+        fi
+        (($(echo "$(now) > $deadline" | bc -l))) && { echo "no main window after 120 s" >&2; return 1; }
+        sleep 0.02
+    done
     t_main=$(since "$t0")
     # The "Find Code" link (Main.ui: 880,401 100x20), clicked again only when after a second
     # neither the Find window nor a waiting box came of it (the click came before the window took

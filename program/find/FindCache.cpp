@@ -63,12 +63,13 @@ QByteArray MarkerText(const TEntryMarker& AMarker) {
 }
 
 // The marker of AFolder when the folder is one of ours: a real folder, not a symbolic link,
-// holding a marker that is a regular file and begins with our title.
+// holding a marker that is a regular file of a marker's size (a long edition file path at most)
+// and begins with our title.
 std::optional<TEntryMarker> ReadMarker(const QString& AFolder) {
     const QFileInfo folder(AFolder);
     const QFileInfo file(AFolder + QLatin1Char('/') + kMarkerName);
     if (folder.isSymLink() || !folder.isDir() || file.isSymLink() || !file.isFile() ||
-        file.size() > 4096)
+        file.size() > 65536)
         return std::nullopt;
     QFile input(file.filePath());
     if (!input.open(QIODevice::ReadOnly))
