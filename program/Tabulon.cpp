@@ -100,7 +100,10 @@ const char* const kHelp =
     "                                 of $XDG_CONFIG_HOME (default ~/.config)\n"
     "  USER.fvxml (accounts)          in the folder \"Orvella Tabulon YEAR\" of $ProgramData,\n"
     "                                 else of $XDG_DATA_HOME (default ~/.local/share)\n"
-    "  the find index                 in $XDG_CACHE_HOME/tabulon/find (default ~/.cache)\n"
+    "  the find index                 of the embedded edition in ../share/tabulon/find beside\n"
+    "                                 the program (installed with it); of an edition file, or\n"
+    "                                 when none is installed, in $XDG_CACHE_HOME/tabulon/find\n"
+    "                                 (default ~/.cache)\n"
     "\n"
     "tabulon-cli offers the same look-ups on the command line.\n";
 
