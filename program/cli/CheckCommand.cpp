@@ -85,13 +85,43 @@ struct TJsonReport {
     }
 };
 
+// The lines of a text, whatever ends them: LF, CR LF, or a CR alone (as old Mac files and some
+// exports write them; QTextStream sees such a file as one line).
+class TAnyLineReader {
+  public:
+    explicit TAnyLineReader(QTextStream& AIn) : FIn(AIn) {}
+
+    bool Next(QString& ALine) {
+        while (FPending.isEmpty()) {
+            QString read;
+            if (!FIn.readLineInto(&read))
+                return false;
+            if (!read.contains(QLatin1Char('\r'))) {
+                ALine = read;
+                return true;
+            }
+            FPending = read.split(QLatin1Char('\r'));
+            // "A\r" is one line, not a line and an empty one.
+            if (FPending.size() > 1 && FPending.back().isEmpty())
+                FPending.removeLast();
+        }
+        ALine = FPending.takeFirst();
+        return true;
+    }
+
+  private:
+    QTextStream& FIn;
+    QStringList FPending;
+};
+
 template <class TReport>
 TCheckTally CheckLines(QTextStream& AIn, bool AProblemsOnly, TReport&& AReport) {
     TCheckTally tally;
     bool firstLine = true;
     qsizetype lineNumber = 0;
     QString line;
-    while (AIn.readLineInto(&line)) {
+    TAnyLineReader lines(AIn);
+    while (lines.Next(line)) {
         ++lineNumber;
         if (line.trimmed().isEmpty())
             continue;
@@ -151,7 +181,8 @@ int RunCheckCommand(const QStringList& AArgs, QTextStream& AIn, QTextStream& AOu
     QTextStream* in = &AIn;
     if (args[0] != QLatin1String("-")) {
         file.setFileName(args[0]);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // Not in text mode, which would drop a lone CR: the check reads every kind of line end.
+        if (!file.open(QIODevice::ReadOnly)) {
             AErr << kCliPrefix << "cannot read " << args[0] << ": " << file.errorString() << '\n';
             return ExitUsage;
         }

@@ -89,6 +89,15 @@ TEST_F(CheckCommand, ReadsStandardInputForADash) {
     EXPECT_EQ(r.Out, QString::fromUtf8(kMixedOutput)) << Describe(args, r);
 }
 
+TEST_F(CheckCommand, LinesEndedByACarriageReturnAloneAreReadAsLines) {
+    QString input = QString::fromUtf8(kMixedInput);
+    input.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    const QStringList args = {QStringLiteral("check"), QStringLiteral("-")};
+    const TCliResult r = Run(args, input);
+    EXPECT_EQ(r.Status, 1) << Describe(args, r);
+    EXPECT_EQ(r.Out, QString::fromUtf8(kMixedOutput)) << Describe(args, r);
+}
+
 TEST_F(CheckCommand, ExitStatusZeroOnlyWhenEveryCodeIsReportable) {
     struct Case {
         const char* Input;
@@ -107,6 +116,10 @@ TEST_F(CheckCommand, ExitStatusZeroOnlyWhenEveryCodeIsReportable) {
         // A first line that is not code-shaped is a header; a later one is reported as unknown.
         {"Code\nA00.0\nCode\n", 1, "Checked 2 codes: 1 reportable, 0 headers, 1 unknown"},
         {"", 0, "Checked 0 codes: 0 reportable, 0 headers, 0 unknown"},
+        // Lines ended by a carriage return alone, or by a mix of the three line ends.
+        {"A00.0\rA00.9\rS06.0X\r", 1, "Checked 3 codes: 2 reportable, 1 header, 0 unknown"},
+        {"code\rA00.0\r\nA00.9\nH54.8", 0, "Checked 3 codes: 3 reportable, 0 headers, 0 unknown"},
+        {"A00.0\r\rA00.9\r\r", 0, "Checked 2 codes: 2 reportable, 0 headers, 0 unknown"},
     };
     for (const Case& c : cases) {
         const QStringList args = {QStringLiteral("check"), WriteFile(QString::fromUtf8(c.Input))};
