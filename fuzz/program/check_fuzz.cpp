@@ -1,7 +1,7 @@
 // Fuzzes tabulon-cli check's line reader: arbitrary input, checked against a small loaded list.
-// Every line that is not blank is counted once (a first line that is no code may be skipped as
-// a column header), every counted code gets one result line, and the code field read from a line
-// is trimmed and holds no line break.
+// Lines end at LF, CR LF or a CR alone. Every line that is not blank is counted once (a first line
+// that is no code may be skipped as a column header), every counted code gets one result line, and
+// the code field read from a line is trimmed and holds no line break.
 #include "FuzzSupport.h"
 
 #include "cli/CheckCommand.h"
@@ -25,13 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     QTextStream lines(&again, QIODevice::ReadOnly);
     qsizetype nonBlank = 0;
     QString line;
-    while (lines.readLineInto(&line)) {
-        if (line.trimmed().isEmpty())
-            continue;
-        ++nonBlank;
-        const QString field = CheckLineCode(line);
-        FUZZ_CHECK(field == field.trimmed(), line);
-    }
+    while (lines.readLineInto(&line))
+        for (const QString& piece : line.split(QLatin1Char('\r'))) {
+            if (piece.trimmed().isEmpty())
+                continue;
+            ++nonBlank;
+            const QString field = CheckLineCode(piece);
+            FUZZ_CHECK(field == field.trimmed(), piece);
+        }
     FUZZ_CHECK(tally.Total() == nonBlank || tally.Total() == nonBlank - 1,
                QStringLiteral("%1 of %2").arg(tally.Total()).arg(nonBlank));
     const qsizetype results = output.count(QLatin1Char('\n'));
