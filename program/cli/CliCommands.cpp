@@ -100,7 +100,7 @@ void StartEngine() {
     WaitForLoaders();
 }
 
-int Info(QTextStream& AOut) {
+int Info(QTextStream& AOut, QTextStream& AErr) {
     StartEngine();
     AOut << "Edition: ICD-10-CM " << DataYear << '\n';
     if (!CurrentEditionFile().isEmpty())
@@ -118,20 +118,30 @@ int Info(QTextStream& AOut) {
     for (const TDataSetInfo& info : DataSetTable()) {
         const TEmbeddedResource* resource = FindEmbeddedResource(QLatin1String(info.ResourceName));
         qsizetype packed = 0, bytes = 0;
+        QString damage;
         if (resource) {
             packed = static_cast<qsizetype>(resource->Bytes().size());
-            bytes = static_cast<qsizetype>(InflatedSize(resource->Bytes()));
+            // A damaged stream (an edition file resealed after a change) is said, not fatal.
+            try {
+                bytes = static_cast<qsizetype>(InflatedSize(resource->Bytes()));
+            } catch (const std::exception& error) {
+                bytes = -1;
+                damage = QString::fromLocal8Bit(error.what());
+            }
         }
         const TLoadState* state = StateOf(info.Id);
         const int value = state ? ReadState(*state) : LoadDone;
-        failed = failed || value == LoadFailed;
+        failed = failed || value == LoadFailed || !damage.isEmpty();
+        if (!damage.isEmpty())
+            AErr << kCliPrefix << "the data set " << info.ResourceName << " is damaged: " << damage
+                 << '\n';
         const auto& thread = BuildThreads()[static_cast<std::size_t>(JobOf(info.Id))];
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(thread->Elapsed());
         AOut << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                     .arg(QLatin1String(info.ResourceName), -17)
                     .arg(DataSetSourceName(info.Id, DataYear), -29)
                     .arg(packed, 10)
-                    .arg(bytes, 10)
+                    .arg(bytes < 0 ? QStringLiteral("damaged") : QString::number(bytes), 10)
                     .arg(state ? StateName(value) : QStringLiteral("-"), -11)
                     .arg(static_cast<qlonglong>(ms.count()), 8);
     }
@@ -258,7 +268,7 @@ const TCommandTable& CliCommandTable() {
          [](const QStringList& AArgs, const TCommandStreams& AStreams) {
              if (!AArgs.isEmpty())
                  return UnknownCommand(QStringList{QStringLiteral("info")} + AArgs, AStreams.Err);
-             return Info(AStreams.Out);
+             return Info(AStreams.Out, AStreams.Err);
          }},
         {"tree",
          "  tree [CODE]   the chapters with their sections and categories; with CODE, the chapter\n"

@@ -7,6 +7,7 @@
 #include "support/ReleaseFixture.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -121,6 +122,36 @@ TEST_F(CliEdition, ARefusedEditionIsSaidAndTheEmbeddedOneAnswers) {
             << Describe(command, r);
         EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << Describe(command, r);
     }
+}
+
+// An edition file resealed after a change (its header and checksum made anew, as anyone can) whose
+// last zlib stream is damaged: info says which data set is damaged and fails, as code does; the
+// program never aborts.
+TEST_F(CliEdition, AResealedEditionWithADamagedStreamFailsWithItsReason) {
+    ASSERT_EQ(Prepare().Status, 0);
+    QByteArray bytes = ReadBytes(Path("sample.edition"));
+    constexpr qsizetype kChecksumAt = 16 + 4 + 8, kPayloadAt = kChecksumAt + 32;
+    ASSERT_GT(bytes.size(), kPayloadAt + 8);
+    bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x5A);
+    const QByteArray checksum =
+        QCryptographicHash::hash(bytes.mid(kPayloadAt), QCryptographicHash::Sha256);
+    bytes.replace(kChecksumAt, 32, checksum);
+    ASSERT_TRUE(WriteBytes(Path("resealed.edition"), bytes));
+    for (const QString& command : {QStringLiteral("info"), QStringLiteral("code")}) {
+        QStringList args{QStringLiteral("--edition"), Path("resealed.edition"), command};
+        if (command == QLatin1String("code"))
+            args << QStringLiteral("A00.0");
+        const TCliResult r = Run(args);
+        EXPECT_EQ(r.Status, 1) << Describe(args, r);
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("damaged")) ||
+                    r.Err.contains(QStringLiteral("failed")))
+            << Describe(args, r);
+    }
+    const TCliResult info =
+        Run({QStringLiteral("--edition"), Path("resealed.edition"), QStringLiteral("info")});
+    EXPECT_TRUE(info.Err.contains(QStringLiteral("tabulon-cli: the data set ShortDesc is damaged")))
+        << info.Err.toStdString();
+    EXPECT_TRUE(info.Out.contains(QStringLiteral("damaged"))) << info.Out.toStdString();
 }
 
 TEST_F(CliEdition, WrongArgumentsAreUsageErrors) {
