@@ -140,18 +140,7 @@ class TDocumentCollector {
     // The title without its parenthesised modifiers: "Infarct, infarction (of)" is found by
     // "see Infarct, ...".
     static QString CleanTitle(const QString& ATitle) {
-        QString title;
-        title.reserve(ATitle.size());
-        int depth = 0;
-        for (const QChar c : ATitle) {
-            if (c == QLatin1Char('('))
-                ++depth;
-            else if (c == QLatin1Char(')') && depth > 0)
-                --depth;
-            else if (depth == 0)
-                title += c;
-        }
-        return title.simplified();
+        return WithoutParentheses(ATitle).simplified();
     }
 
     // The path of index titles down to a term: the terms above without their non-essential

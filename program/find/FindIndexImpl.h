@@ -13,12 +13,17 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 // The English stem of a word as FindWords reads it, remembered once made (the same words come
 // back again and again). One object serves one thread.
 class TFindStemmer {
   public:
     std::string StemOf(const QString& AWord) const;
+    // The stems of words, in order; and as a set.
+    std::vector<std::string> StemsOf(const QStringList& AWords) const;
+    std::unordered_set<std::string> StemSetOf(const QStringList& AWords) const;
 
   private:
     Xapian::Stem FStemmer{"english"};
@@ -34,10 +39,14 @@ struct TFindIndex::TImpl {
     // The compiled-in vocabularies and the abbreviations mined from this index's texts.
     std::vector<TFindSynonym> Mined;
     TFindSynonymTable Vocabulary;
-    TFindSpeller Speller; // the index's words and the vocabularies' typed words
-    // Fills Vocabulary from the compiled-in lists and the mined ones stored with the index, and
-    // the speller from the index's spelling table, the vocabularies and the medical words.
+    // Fills Vocabulary from the compiled-in lists and the mined ones stored with the index.
     void ReadVocabulary();
+    // The speller of the index's spelling table, the vocabularies' typed words and the medical
+    // words; made when a word first needs a correction, as most searches need none.
+    const TFindSpeller& Speller() const;
+
+  private:
+    mutable std::unique_ptr<TFindSpeller> FSpeller;
 };
 
 namespace FindLayout {

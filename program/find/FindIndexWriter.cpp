@@ -24,6 +24,21 @@ std::string TFindStemmer::StemOf(const QString& AWord) const {
     return stem;
 }
 
+std::vector<std::string> TFindStemmer::StemsOf(const QStringList& AWords) const {
+    std::vector<std::string> stems;
+    stems.reserve(static_cast<std::size_t>(AWords.size()));
+    for (const QString& word : AWords)
+        stems.push_back(StemOf(word));
+    return stems;
+}
+
+std::unordered_set<std::string> TFindStemmer::StemSetOf(const QStringList& AWords) const {
+    std::unordered_set<std::string> stems;
+    for (const QString& word : AWords)
+        stems.insert(StemOf(word));
+    return stems;
+}
+
 namespace FindLayout {
 std::string DocumentData(const TFindDocument& ADocument) {
     const QStringList fields{ADocument.Code,
@@ -330,9 +345,15 @@ void TFindIndex::TImpl::ReadVocabulary() {
                           nullptr, TFindVocabulary::Mined);
     Vocabulary.Add(FindSynonyms());
     Vocabulary.Add(Mined);
+}
+
+const TFindSpeller& TFindIndex::TImpl::Speller() const {
+    if (FSpeller)
+        return *FSpeller;
+    FSpeller = std::make_unique<TFindSpeller>();
     try {
         for (auto it = Database.spellings_begin(); it != Database.spellings_end(); ++it)
-            Speller.AddWord(QString::fromStdString(*it), static_cast<int>(it.get_termfreq()));
+            FSpeller->AddWord(QString::fromStdString(*it), static_cast<int>(it.get_termfreq()));
     } catch (const Xapian::UnimplementedError&) {
         // Xapian's own memory backend keeps no spelling table.
     }
@@ -341,9 +362,9 @@ void TFindIndex::TImpl::ReadVocabulary() {
         for (const TFindSynonym& entry : *list)
             for (const QString& word : entry.Words)
                 if (word.size() > 2 && !word[0].isDigit())
-                    Speller.AddWord(word, 1);
-    for (const QString& word : MedicalWords())
-        Speller.AddKnownWord(word);
+                    FSpeller->AddWord(word, 1);
+    FSpeller->SetKnownWords(MedicalWords());
+    return *FSpeller;
 }
 
 int TFindIndex::DocumentCount() const {

@@ -208,7 +208,6 @@ TFindQueryReading ReadFindQuery(const QString& AQuery) {
                 reading.EncounterWords << word;
         reading.Words.removeIf([](const QString& AWord) { return IsEncounterWord(AWord); });
     }
-    reading.Text.replace(QStringLiteral("ruleout"), QStringLiteral("r/o"));
     return reading;
 }
 

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::unordered_set<std::string> StemsOf(const QStringList& AWords, const TFindStemmer& AStems) {
-    std::unordered_set<std::string> stems;
-    for (const QString& word : AWords)
-        stems.insert(AStems.StemOf(word));
-    return stems;
-}
-
 // A seven-character code's description ends with its encounter ("..., initial encounter for
 // closed fracture", "..., sequela"): that says nothing about the condition.
 QString WithoutEncounter(const QString& ADescription) {
@@ -38,20 +31,6 @@ constexpr const char* kDefaultWords[] = {"unspecified", "accidental", "unintenti
                                          "closed",      "displaced",  "uncomplicated",
                                          "routine",     "healing",    "unilateral"};
 
-QString WithoutParentheses(const QString& AText) {
-    QString text;
-    int depth = 0;
-    for (const QChar c : AText) {
-        if (c == QLatin1Char('(') || c == QLatin1Char('['))
-            ++depth;
-        else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0)
-            --depth;
-        else if (depth == 0)
-            text += c;
-    }
-    return text;
-}
-
 // The stems a description says are there and that tell it from its siblings: not those in
 // parentheses (nonessential modifiers), not those said to be absent, not the side when the query
 // names one (its side is weighed apart), and not the thing "unspecified" qualifies ("Fracture of
@@ -60,7 +39,7 @@ QString WithoutParentheses(const QString& AText) {
 std::unordered_set<std::string> EssentialStems(const QString& ADescription, TFindSide ASide,
                                                const TFindStemmer& AStems) {
     std::unordered_set<std::string> stems;
-    for (const QString& clause : WithoutParentheses(ADescription).split(QLatin1Char(','))) {
+    for (const QString& clause : WithoutParentheses(ADescription, true).split(QLatin1Char(','))) {
         const TFindNegationSplit split = SplitNegation(clause);
         const QSet<QString> present(split.Present.begin(), split.Present.end());
         bool qualified = false;
@@ -93,12 +72,22 @@ struct TDescribed {
     std::unordered_set<std::string> Present, Absent;
 };
 
-void Describe(TRankedHit& AHit, const TRankingQuery& AQuery, const TFindStemmer& AStems,
+// Every stem the query holds: its words, absent ones included, and its parts' meanings.
+std::unordered_set<std::string> QueriedStems(const TRankingQuery& AQuery) {
+    std::unordered_set<std::string> queried(AQuery.Named.begin(), AQuery.Named.end());
+    for (const TPartStems& part : AQuery.Parts)
+        for (const std::vector<std::string>& form : part)
+            queried.insert(form.begin(), form.end());
+    return queried;
+}
+
+void Describe(TRankedHit& AHit, const TRankingQuery& AQuery,
+              const std::unordered_set<std::string>& AQueried, const TFindStemmer& AStems,
               TDescribed& ADescribed) {
     const QString description = WithoutEncounter(AHit.Hit.Description);
     const TFindNegationSplit split = SplitNegation(description);
-    ADescribed.Present = StemsOf(split.Present, AStems);
-    ADescribed.Absent = StemsOf(split.Absent, AStems);
+    ADescribed.Present = AStems.StemSetOf(split.Present);
+    ADescribed.Absent = AStems.StemSetOf(split.Absent);
     const auto& present = ADescribed.Present;
     const bool saysAbsentPresent =
         std::any_of(AQuery.Absent.begin(), AQuery.Absent.end(),
@@ -113,15 +102,13 @@ void Describe(TRankedHit& AHit, const TRankingQuery& AQuery, const TFindStemmer&
         std::count_if(AQuery.Absent.begin(), AQuery.Absent.end(), [&](const std::string& AStem) {
             return ADescribed.Absent.count(AStem) > 0;
         }));
-    std::unordered_set<std::string> queried(AQuery.Named.begin(), AQuery.Named.end());
-    for (const TPartStems& part : AQuery.Parts) {
-        bool covered = false;
-        for (const std::vector<std::string>& form : part) {
-            covered = covered || CoversAll(form, present);
-            queried.insert(form.begin(), form.end());
-        }
-        AHit.Covered += covered ? 1 : 0;
-    }
+    for (const TPartStems& part : AQuery.Parts)
+        AHit.Covered += std::any_of(part.begin(), part.end(),
+                                    [&](const std::vector<std::string>& AForm) {
+                                        return CoversAll(AForm, present);
+                                    })
+                            ? 1
+                            : 0;
     // Beyond the query: every other word said present, but those in parentheses (nonessential
     // modifiers) and those that say what is coded when nothing is said (below); and an "other"
     // (a code for what its siblings do not name).
@@ -133,7 +120,7 @@ void Describe(TRankedHit& AHit, const TRankingQuery& AQuery, const TFindStemmer&
     }();
     AHit.Extra = 0;
     for (const std::string& stem : EssentialStems(description, AQuery.Side, AStems))
-        AHit.Extra += queried.count(stem) > 0 || defaults.count(stem) > 0 ? 0 : 1;
+        AHit.Extra += AQueried.count(stem) > 0 || defaults.count(stem) > 0 ? 0 : 1;
     for (const QString& word : FindWords(description))
         AHit.Extra += word == QLatin1String("other") ? 1 : 0;
 }
@@ -169,8 +156,9 @@ void RankResults(std::vector<TRankedHit>& AHits, std::size_t AConsidered,
                  const TRankingQuery& AQuery, const TFindStemmer& AStems) {
     const std::size_t n = std::min(AConsidered, AHits.size());
     std::vector<TDescribed> described(AHits.size());
+    const std::unordered_set<std::string> queried = QueriedStems(AQuery);
     for (std::size_t i = 0; i < n; ++i)
-        Describe(AHits[i], AQuery, AStems, described[i]);
+        Describe(AHits[i], AQuery, queried, AStems, described[i]);
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = i;

@@ -51,6 +51,16 @@ std::vector<TQueryPart> SplitQuery(const QStringList& AWords, bool ALastIsPartia
     return parts;
 }
 
+// The stems of a part: the words searched for (as typed, or their correction) first, then each
+// meaning of its vocabulary entry.
+TPartStems FormsOf(const TQueryPart& APart, const TFindStemmer& AStems) {
+    TPartStems forms{AStems.StemsOf(APart.Searched())};
+    if (APart.Synonym)
+        for (const QStringList& meaning : APart.Synonym->Meanings)
+            forms.push_back(AStems.StemsOf(meaning));
+    return forms;
+}
+
 Xapian::Query AllOf(const std::vector<Xapian::Query>& AQueries) {
     if (AQueries.empty())
         return Xapian::Query();
@@ -61,6 +71,14 @@ Xapian::Query AnyOf(const std::vector<Xapian::Query>& AQueries) {
     if (AQueries.empty())
         return Xapian::Query();
     return Xapian::Query(Xapian::Query::OP_OR, AQueries.begin(), AQueries.end());
+}
+
+// A part found by any of its forms, each with all its words.
+Xapian::Query AnyForm(const TPartStems& AForms) {
+    std::vector<Xapian::Query> forms;
+    for (const std::vector<std::string>& form : AForms)
+        forms.push_back(AllOf(std::vector<Xapian::Query>(form.begin(), form.end())));
+    return AnyOf(forms);
 }
 
 bool HasPrefix(const Xapian::Database& ADatabase, const std::string& APrefix) {
@@ -109,14 +127,6 @@ bool ListCodes(const Xapian::Database& ADatabase, const QString& AKey, Xapian::d
     return !AHits.isEmpty();
 }
 
-// The stems of a text's words, as a set.
-std::unordered_set<std::string> StemsOf(const QStringList& AWords, const TFindStemmer& AStems) {
-    std::unordered_set<std::string> stems;
-    for (const QString& word : AWords)
-        stems.insert(AStems.StemOf(word));
-    return stems;
-}
-
 // The seven-character code of a leaf for an encounter: the one whose description says the
 // encounter and most of the query's other words ("initial encounter for open fracture" when the
 // query says open), the first in code order among equals (A before B: a fracture not said to be
@@ -144,7 +154,7 @@ void ChooseEncounterCode(const Xapian::Database& ADatabase, TFindHit& AHit,
         const TFindHit candidate =
             FindLayout::HitOf(ADatabase.get_document(*ADatabase.postlist_begin(*it)).get_data());
         const std::unordered_set<std::string> described =
-            StemsOf(FindKeyWords(candidate.Description), AStems);
+            AStems.StemSetOf(FindKeyWords(candidate.Description));
         if (described.count(saidStem) == 0)
             continue;
         int score = 0;
@@ -186,17 +196,7 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
         std::vector<Xapian::Query> required;
         for (TQueryPart& part : parts) {
             if (part.Synonym) {
-                std::vector<Xapian::Query> typed, meanings;
-                for (const QString& word : part.Words)
-                    typed.emplace_back(stems.StemOf(word));
-                for (const QStringList& meaning : part.Synonym->Meanings) {
-                    std::vector<Xapian::Query> terms;
-                    for (const QString& word : meaning)
-                        terms.emplace_back(stems.StemOf(word));
-                    meanings.push_back(AllOf(terms));
-                }
-                meanings.push_back(AllOf(typed));
-                required.push_back(AnyOf(meanings));
+                required.push_back(AnyForm(FormsOf(part, stems)));
                 continue;
             }
             const QString& word = part.Words.front();
@@ -219,24 +219,12 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
                                                "for the rest of the query.")
                                     .arg(word.toUpper());
             } else if (!known && ACorrect && !word[0].isDigit()) {
-                const QString correction = FImpl->Speller.Correct(word);
+                const QString correction = FImpl->Speller().Correct(word);
                 if (!correction.isEmpty()) {
+                    // A correction to a vocabulary word finds what that word means too.
                     part.Correction = correction;
-                    if (const TFindSynonym* entry =
-                            FImpl->Vocabulary.LongestAt(QStringList{correction}, 0)) {
-                        part.Synonym = entry;
-                        std::vector<Xapian::Query> meanings{
-                            Xapian::Query(stems.StemOf(correction))};
-                        for (const QStringList& meaning : entry->Meanings) {
-                            std::vector<Xapian::Query> terms;
-                            for (const QString& meaningWord : meaning)
-                                terms.emplace_back(stems.StemOf(meaningWord));
-                            meanings.push_back(AllOf(terms));
-                        }
-                        alternatives = {AnyOf(meanings)};
-                    } else {
-                        alternatives = {Xapian::Query(stems.StemOf(correction))};
-                    }
+                    part.Synonym = FImpl->Vocabulary.LongestAt(QStringList{correction}, 0);
+                    alternatives = {AnyForm(FormsOf(part, stems))};
                     known = true;
                 }
             }
@@ -260,17 +248,8 @@ TFindResult TFindIndex::Find(const QString& AQuery, int ALimit, bool ACorrect) c
         for (const TQueryPart& part : parts) {
             if (part.Unknown)
                 continue;
-            TPartStems forms;
-            forms.emplace_back();
-            for (const QString& word : part.Searched())
-                forms.back().push_back(stems.StemOf(word));
-            typedStems.insert(typedStems.end(), forms.back().begin(), forms.back().end());
-            if (part.Synonym)
-                for (const QStringList& meaning : part.Synonym->Meanings) {
-                    forms.emplace_back();
-                    for (const QString& word : meaning)
-                        forms.back().push_back(stems.StemOf(word));
-                }
+            TPartStems forms = FormsOf(part, stems);
+            typedStems.insert(typedStems.end(), forms.front().begin(), forms.front().end());
             const std::vector<std::string>& expansion = forms.size() > 1 ? forms[1] : forms[0];
             expandedStems.insert(expandedStems.end(), expansion.begin(), expansion.end());
             ranking.Parts.push_back(std::move(forms));

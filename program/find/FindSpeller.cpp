@@ -76,19 +76,18 @@ QString TFindSpeller::Correct(const QString& AWord) const {
     return best ? best->Text : QString();
 }
 
-const QStringList& MedicalWords() {
+const QSet<QString>& MedicalWords() {
     // One word a line, maybe with "/flags"; lines with blanks are the file's header.
-    static const QStringList words = [] {
-        QStringList list;
+    static const QSet<QString> words = [] {
+        QSet<QString> list;
         for (QString line : QString::fromUtf8(kFindMedicalWords).split(QLatin1Char('\n'))) {
             line = line.section(QLatin1Char('/'), 0, 0).trimmed();
             if (line.isEmpty() || line.contains(QLatin1Char(' ')) ||
                 line.contains(QLatin1Char('\t')))
                 continue;
             if (std::all_of(line.begin(), line.end(), [](QChar AChar) { return AChar.isLetter(); }))
-                list << line.toLower();
+                list.insert(line.toLower());
         }
-        list.removeDuplicates();
         return list;
     }();
     return words;

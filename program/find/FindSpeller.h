@@ -15,12 +15,12 @@ class TFindSpeller {
   public:
     // A word that may be offered as a correction, with how many texts hold it.
     void AddWord(const QString& AWord, int AFrequency);
-    // A word known to be spelt correctly (the medical word list), never offered itself.
+    // Words known to be spelt correctly (the medical word list), never offered themselves: a set
+    // shared with the caller, not copied; or one more word.
+    void SetKnownWords(const QSet<QString>& AWords) { FKnown = AWords; }
     void AddKnownWord(const QString& AWord);
     // The best correction of AWord, or empty when nothing is close enough.
     QString Correct(const QString& AWord) const;
-    bool Knows(const QString& AWord) const { return FKnown.contains(AWord); }
-    bool IsEmpty() const { return FWords.empty(); }
 
   private:
     struct TWord {
@@ -36,5 +36,5 @@ class TFindSpeller {
 // neighbouring letters, each one edit), or ALimit + 1 when it is more than ALimit.
 int FindEditDistance(const QString& AFirst, const QString& ASecond, int ALimit);
 
-// The medical word list compiled in (lower case, one word a line); empty when the build had none.
-const QStringList& MedicalWords();
+// The medical word list compiled in (lower case), read once; empty when the build had none.
+const QSet<QString>& MedicalWords();

@@ -63,7 +63,6 @@ class TFindSynonymTable {
     // True when AWord is one of the words an entry is typed as (such words are never
     // spelling-corrected).
     bool IsTypedWord(const QString& AWord) const { return FTypedWords.contains(AWord); }
-    bool IsEmpty() const { return FByFirstWord.isEmpty(); }
 
   private:
     std::deque<TFindSynonym> FEntries;

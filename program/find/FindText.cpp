@@ -96,3 +96,18 @@ QString CodeKeyOf(const QString& AText) {
         return {};
     return key;
 }
+
+QString WithoutParentheses(const QString& AText, bool ABrackets) {
+    QString text;
+    text.reserve(AText.size());
+    int depth = 0;
+    for (const QChar c : AText) {
+        if (c == QLatin1Char('(') || (ABrackets && c == QLatin1Char('[')))
+            ++depth;
+        else if ((c == QLatin1Char(')') || (ABrackets && c == QLatin1Char(']'))) && depth > 0)
+            --depth;
+        else if (depth == 0)
+            text += c;
+    }
+    return text;
+}

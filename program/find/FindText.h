@@ -22,3 +22,8 @@ QStringList FindKeyWords(const QString& AText);
 // (e11.9 and E119 give E119). Empty when AText cannot be (the beginning of) a code: a letter, a
 // digit, then up to five letters or digits.
 QString CodeKeyOf(const QString& AText);
+
+// AText without what stands in parentheses (a title's nonessential modifiers: "Infarct,
+// infarction (of)"), and without what stands in square brackets too when ABrackets is true
+// ("navicular [scaphoid]").
+QString WithoutParentheses(const QString& AText, bool ABrackets = false);

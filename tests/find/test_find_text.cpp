@@ -262,7 +262,7 @@ TEST(FindSpeller, CorrectsToTheClosestThenMostFrequentWord) {
 }
 
 TEST(FindSpeller, TheMedicalWordListIsCompiledIn) {
-    const QStringList& words = MedicalWords();
+    const QSet<QString>& words = MedicalWords();
     EXPECT_GT(words.size(), 50000);
     for (const char* word : {"motrin", "tendonitis", "appendectomy", "cholecystitis"})
         EXPECT_TRUE(words.contains(QLatin1String(word))) << word;
